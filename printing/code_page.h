@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// A Windows ANSI code page and the OEM (DOS) code page that goes with it, e.g. 1251 and 866.
+struct CodePagePair {
+    int ansi = 1252;
+    int oem = 437;
+    bool operator==(const CodePagePair&) const = default;
+};
+
+// "1251:866" -> {1251, 866}; nothing for anything else.
+std::optional<CodePagePair> parseCodePagePair(std::string_view text);
+
+// The pair Windows uses for a locale's language, e.g. "ru_RU.UTF-8" -> 1251:866.
+CodePagePair codePagesForLocale(std::string_view localeName);
+
+// KORVANE_CODEPAGES when it holds a valid pair, else the pair of the user's locale.
+CodePagePair defaultCodePages();
+
+// Chooses the pair ConvertToOem uses from now on; throws std::invalid_argument when the
+// system cannot convert between them. Without a call the default pair is used.
+void SetCodePages(CodePagePair pair);
+
+// ANSI to OEM, byte for byte: the result has the argument's length; bytes without an OEM
+// counterpart become '?'.
+std::string ConvertToOem(std::string_view ansi);
+
+} // namespace korvane
