@@ -1,0 +1,88 @@
+#include "code_page.h"
+
+#include <array>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace korvane {
+namespace {
+
+using OemTable = std::array<char, 256>;
+
+class IconvDescriptor {
+public:
+    IconvDescriptor(const std::string& to, const std::string& from)
+        : descriptor_(iconv_open(to.c_str(), from.c_str())) {}
+    ~IconvDescriptor() {
+        if (valid()) {
+            iconv_close(descriptor_);
+        }
+    }
+    IconvDescriptor(const IconvDescriptor&) = delete;
+    IconvDescriptor& operator=(const IconvDescriptor&) = delete;
+
+    bool valid() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
+
+    // The single byte that `byte` converts to, or nothing when it has no single-byte counterpart.
+    std::optional<char> convertByte(char byte) {
+        iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+        char in = byte;
+        std::array<char, 8> out{};
+        char* inPointer = &in;
+        char* outPointer = out.data();
+        std::size_t inLeft = 1;
+        std::size_t outLeft = out.size();
+        if (iconv(descriptor_, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1) ||
+            out.size() - outLeft != 1) {
+            return std::nullopt;
+        }
+        return out[0];
+    }
+
+private:
+    iconv_t descriptor_;
+};
+
+std::string iconvName(int codePage) {
+    return "CP" + std::to_string(codePage);
+}
+
+OemTable buildTable(CodePagePair pair) {
+    IconvDescriptor converter(iconvName(pair.oem), iconvName(pair.ansi));
+    if (!converter.valid()) {
+        throw std::invalid_argument("Code pages " + std::to_string(pair.ansi) + ":" +
+                                    std::to_string(pair.oem) + " are not supported");
+    }
+    OemTable table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        table[byte] = converter.convertByte(static_cast<char>(byte)).value_or('?');
+    }
+    return table;
+}
+
+// Built once, on the first conversion or when the pair is chosen.
+std::optional<OemTable> activeTable;
+
+const OemTable& currentTable() {
+    if (!activeTable) {
+        activeTable = buildTable(defaultCodePages());
+    }
+    return *activeTable;
+}
+
+} // namespace
+
+void SetCodePages(CodePagePair pair) {
+    activeTable = buildTable(pair);
+}
+
+std::string ConvertToOem(std::string_view ansi) {
+    const OemTable& table = currentTable();
+    std::string oem(ansi.size(), '\0');
+    for (std::size_t i = 0; i < ansi.size(); ++i) {
+        oem[i] = table[static_cast<unsigned char>(ansi[i])];
+    }
+    return oem;
+}
+
+} // namespace korvane
