@@ -1,0 +1,62 @@
+#pragma once
+
+#include "spooler.h"
+
+#include <memory>
+#include <string>
+
+typedef struct _http_s http_t;
+
+namespace korvane {
+
+// Where a CUPS scheduler listens: a host name or address and a port, or a local socket's path.
+struct CupsServerAddress {
+    std::string host;
+    int port = 0;
+    bool operator==(const CupsServerAddress&) const = default;
+};
+
+// Reads "HOST", "HOST:PORT", "[IPv6]:PORT" or "/path/to/socket"; a missing port is defaultPort.
+// Throws SpoolerError for an empty host or a port outside 1..65535.
+CupsServerAddress parseCupsServer(const std::string& server, int defaultPort);
+
+// Prints through a CUPS scheduler as raw jobs: each document is one job that the queue shows under
+// the document's name, and its bytes reach the printer unfiltered, only once the document has ended.
+class CupsSpooler final : public Spooler {
+public:
+    // An empty server means libcups' choice: CUPS_SERVER, the client configuration, else the local one.
+    explicit CupsSpooler(const std::string& server = {});
+    ~CupsSpooler() override;
+    CupsSpooler(const CupsSpooler&) = delete;
+    CupsSpooler& operator=(const CupsSpooler&) = delete;
+
+    void openPrinter(const std::string& printerName) override;
+    void startDocument(const std::string& documentName) override;
+    void startPage() override;
+    std::uint32_t writeBytes(std::string_view bytes) override;
+    void endPage() override;
+    void endDocument() override;
+    void cancelDocument() noexcept override;
+    void closePrinter() noexcept override;
+    std::vector<std::string> printerNames() override;
+
+    // The scheduler's default destination without its instance; empty when there is none.
+    std::string defaultPrinterName();
+
+private:
+    struct HttpCloser {
+        void operator()(http_t* http) const noexcept;
+    };
+    using Connection = std::unique_ptr<http_t, HttpCloser>;
+
+    Connection connect() const;
+    void requireDocument() const;
+    [[noreturn]] void failDocument(const std::string& what);
+
+    CupsServerAddress server_;
+    std::string printer_;
+    Connection connection_;
+    int jobId_ = 0; // a started document that has not ended yet
+};
+
+} // namespace korvane
