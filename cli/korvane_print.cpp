@@ -2,9 +2,12 @@
 
 #include "fixed_settings.h"
 #include "options.h"
+#include "printing/default_printer.h"
 #include "printing/messages.h"
 #include "printing/print_job.h"
+#include "printing/printer_list.h"
 #include "printing/spooler_file.h"
+#include "printing/system_spooler.h"
 #include "terminal_display.h"
 
 #include <unistd.h>
@@ -17,8 +20,32 @@ struct Destination {
     std::string printerName;
 };
 
+// The printer named on the command line, else the spooler's default, else the first listed; empty
+// when there is none, which the job then reports as a printer it cannot open.
+std::string choosePrinter(const Options& options, Spooler& spooler) {
+    if (options.printer) {
+        return *options.printer;
+    }
+    if (std::string name = systemDefaultPrinter(options.server); !name.empty()) {
+        return name;
+    }
+    const std::vector<std::string> names = GetPrinterNames(spooler);
+    return names.empty() ? std::string{} : names.front();
+}
+
 Destination chooseDestination(const Options& options) {
-    return {std::make_unique<FileSpooler>(), options.output.value_or("")};
+    if (options.output) {
+        return {std::make_unique<FileSpooler>(), *options.output};
+    }
+    std::unique_ptr<Spooler> spooler = makeSystemSpooler(options.server);
+    std::string printerName = choosePrinter(options, *spooler);
+    return {std::move(spooler), std::move(printerName)};
+}
+
+void listPrinters(const Options& options, std::FILE* outputStream) {
+    for (const std::string& name : GetPrinterNames(*makeSystemSpooler(options.server))) {
+        std::fprintf(outputStream, "%s\n", name.c_str());
+    }
 }
 
 } // namespace
@@ -41,6 +68,16 @@ int runKorvanePrint(const std::vector<std::string>& arguments, std::FILE* output
     }
     if (options.version) {
         std::fprintf(outputStream, "korvane-print %s\n", KORVANE_VERSION);
+        return Success;
+    }
+
+    if (options.listPrinters) {
+        try {
+            listPrinters(options, outputStream);
+        } catch (const std::exception& error) {
+            std::fprintf(errorStream, "korvane-print: %s\n", errorBoxText(error.what()).c_str());
+            return JobFailed;
+        }
         return Success;
     }
 

@@ -41,6 +41,9 @@ int parseMode(const std::string& text) {
 
 Options parseOptions(const std::vector<std::string>& arguments) {
     static const option longOptions[] = {{"output", required_argument, nullptr, 'o'},
+                                         {"printer", required_argument, nullptr, 'P'},
+                                         {"list-printers", no_argument, nullptr, 'L'},
+                                         {"server", required_argument, nullptr, 'H'},
                                          {"mode", required_argument, nullptr, 'm'},
                                          {"page-lines", required_argument, nullptr, 'l'},
                                          {"manual-feed", required_argument, nullptr, ManualFeed},
@@ -63,11 +66,20 @@ Options parseOptions(const std::vector<std::string>& arguments) {
     optind = 0; // a fresh scan on every call
     opterr = 0;
     const int argc = static_cast<int>(storage.size());
-    for (int code; (code = getopt_long(argc, argv.data(), ":o:m:l:qhV", longOptions, nullptr)) != -1;) {
+    for (int code; (code = getopt_long(argc, argv.data(), ":o:P:LH:m:l:qhV", longOptions, nullptr)) != -1;) {
         const std::string value = optarg != nullptr ? optarg : "";
         switch (code) {
         case 'o':
             options.output = value;
+            break;
+        case 'P':
+            options.printer = value;
+            break;
+        case 'L':
+            options.listPrinters = true;
+            break;
+        case 'H':
+            options.server = value;
             break;
         case 'm':
             options.mode = parseMode(value);
@@ -104,7 +116,10 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                              (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1]));
         }
     }
-    if (options.help || options.version) {
+    if (options.output && options.printer) {
+        throw UsageError("--output and --printer exclude each other");
+    }
+    if (options.help || options.version || options.listPrinters) {
         return options;
     }
     if (optind >= argc) {
@@ -119,8 +134,14 @@ Options parseOptions(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
     return "Usage: korvane-print [OPTIONS] FILE\n"
+           "       korvane-print -L [-H HOST[:PORT]]\n"
            "Prints a plain text file as raw ESC/P bytes.\n"
            "\n"
+           "  -P, --printer NAME    print on NAME (default: the spooler's default printer, else the first "
+           "listed)\n"
+           "  -L, --list-printers   list the printers, one per line, and exit\n"
+           "  -H, --server HOST[:PORT]  use the CUPS scheduler on HOST (default: CUPS_SERVER, else the local "
+           "one)\n"
            "  -o, --output PATH     send the job's raw byte stream to PATH instead of a printer\n"
            "  -m, --mode MODE       standard | standard-elite | condensed | condensed-elite, or 0-3 (default "
            "standard)\n"

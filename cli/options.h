@@ -17,6 +17,9 @@ public:
 struct Options {
     std::string file;
     std::optional<std::string> output;
+    std::optional<std::string> printer;
+    std::string server; // empty: the spooler's own default
+    bool listPrinters = false;
     int mode = 0;
     double pageLines = 66;
     std::optional<double> manualPageLength; // set: manual feed
