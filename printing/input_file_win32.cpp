@@ -1,9 +1,9 @@
 #include "printing/in_out_error.h"
 #include "printing/input_file.h"
 
-#include <windows.h>
-
+#include <algorithm>
 #include <limits>
+#include <windows.h>
 
 namespace korvane {
 
@@ -27,7 +27,8 @@ public:
 
     std::size_t read(char* buffer, std::size_t size) override {
         DWORD delivered = 0;
-        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
+        const auto wanted =
+            static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
         if (!ReadFile(handle_, buffer, wanted, &delivered, nullptr)) {
             // A pipe whose writer has gone has simply ended.
             if (GetLastError() == ERROR_BROKEN_PIPE) {
@@ -40,6 +41,7 @@ public:
 
     std::uint64_t size() override {
         DWORD high = 0;
+        SetLastError(NO_ERROR); // a size whose low half is all ones is no failure
         const DWORD low = GetFileSize(handle_, &high);
         if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
             throwLastError();

@@ -1,3 +1,4 @@
+#include "printing/default_printer.h"
 #include "printing/printer_enumeration.h"
 #include "printing/system_spooler.h"
 #include "printing/win32_error.h"
@@ -135,6 +136,22 @@ std::unique_ptr<Spooler> makeSystemSpooler(const std::string& server) {
                            "\\PRINTER instead");
     }
     return std::make_unique<Win32Spooler>();
+}
+
+std::string systemDefaultPrinter(const std::string& server) {
+    if (!server.empty()) {
+        return {};
+    }
+    DWORD size = 0;
+    GetDefaultPrinterA(nullptr, &size);
+    if (size == 0) {
+        return {};
+    }
+    std::vector<char> name(size);
+    if (!GetDefaultPrinterA(name.data(), &size)) {
+        return {};
+    }
+    return name.data();
 }
 
 } // namespace korvane

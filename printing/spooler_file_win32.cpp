@@ -1,0 +1,207 @@
+#include "printing/spooler_file.h"
+#include "printing/win32_error.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <windows.h>
+
+namespace korvane {
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    throw SpoolerError(what + ": " + win32ErrorText(GetLastError()));
+}
+
+class Handle {
+public:
+    Handle() = default;
+    ~Handle() { reset(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    HANDLE get() const { return value_; }
+    bool valid() const { return value_ != INVALID_HANDLE_VALUE; }
+    // owned: false for handles that belong to the process, such as standard output.
+    void reset(HANDLE value = INVALID_HANDLE_VALUE, bool owned = true) {
+        if (valid() && owned_) {
+            CloseHandle(value_);
+        }
+        value_ = value;
+        owned_ = owned;
+    }
+
+private:
+    HANDLE value_ = INVALID_HANDLE_VALUE;
+    bool owned_ = true;
+};
+
+void writeAll(HANDLE handle, const char* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(handle, data, chunk, &written, nullptr)) {
+            fail("WriteFile");
+        }
+        data += written;
+        size -= written;
+    }
+}
+
+// A file or folder path's folder, "." for a bare name.
+std::string folderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+} // namespace
+
+// The job's bytes collect in a spool file. A disk file (or a name not yet taken) gets the spool file
+// moved over it at the end; standard output and devices (LPT1, COM1, pipes) get its bytes copied.
+struct FileSpooler::Target {
+    std::string path;      // where the bytes go in the end
+    std::string spoolPath; // empty when the spool file deletes itself on close
+    Handle destination;    // standard output or a device; unused for a moved spool file
+    Handle spool;
+    std::string buffer;
+
+    ~Target() { discardSpool(); }
+
+    void discardSpool() noexcept {
+        spool.reset();
+        if (!spoolPath.empty()) {
+            DeleteFileA(spoolPath.c_str());
+            spoolPath.clear();
+        }
+    }
+
+    void flush() {
+        writeAll(spool.get(), buffer.data(), buffer.size());
+        buffer.clear();
+    }
+
+    void openSpoolBeside() {
+        char name[MAX_PATH + 1] = {};
+        if (GetTempFileNameA(folderOf(path).c_str(), "kvp", 0, name) == 0) {
+            fail("cannot create a file beside " + path);
+        }
+        spoolPath = name;
+        spool.reset(
+            CreateFileA(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!spool.valid()) {
+            fail("cannot create a file beside " + path);
+        }
+    }
+
+    void openAnonymousSpool() {
+        char folder[MAX_PATH + 1] = {};
+        char name[MAX_PATH + 1] = {};
+        if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "kvp", 0, name) == 0) {
+            fail("cannot create a spool file");
+        }
+        spool.reset(CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (!spool.valid()) {
+            DeleteFileA(name);
+            fail("cannot create a spool file");
+        }
+    }
+
+    void open(const std::string& name) {
+        path = name;
+        if (name == "-") {
+            destination.reset(GetStdHandle(STD_OUTPUT_HANDLE), false);
+            openAnonymousSpool();
+            return;
+        }
+        const DWORD attributes = GetFileAttributesA(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            SetLastError(ERROR_DIRECTORY);
+            fail(name);
+        }
+        // A device such as LPT1 takes the bytes as they come; it cannot be replaced like a file.
+        destination.reset(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (destination.valid() && GetFileType(destination.get()) != FILE_TYPE_DISK) {
+            openAnonymousSpool();
+            return;
+        }
+        destination.reset();
+        openSpoolBeside();
+    }
+
+    void deliver() {
+        flush();
+        if (!spoolPath.empty()) {
+            spool.reset();
+            if (!MoveFileExA(spoolPath.c_str(), path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                fail("cannot replace " + path);
+            }
+            spoolPath.clear();
+            return;
+        }
+        if (SetFilePointer(spool.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+            fail("SetFilePointer");
+        }
+        std::string block(1 << 16, '\0');
+        for (;;) {
+            DWORD count = 0;
+            if (!ReadFile(spool.get(), block.data(), static_cast<DWORD>(block.size()), &count, nullptr)) {
+                fail("ReadFile");
+            }
+            if (count == 0) {
+                break;
+            }
+            writeAll(destination.get(), block.data(), count);
+        }
+        spool.reset();
+    }
+};
+
+FileSpooler::FileSpooler() = default;
+FileSpooler::~FileSpooler() = default;
+
+void FileSpooler::openPrinter(const std::string& printerName) {
+    auto target = std::make_unique<Target>();
+    target->open(printerName);
+    target_ = std::move(target);
+}
+
+void FileSpooler::startDocument(const std::string&) {
+    if (!target_ || !target_->spool.valid()) {
+        throw SpoolerError("no output file is open");
+    }
+}
+
+void FileSpooler::startPage() {}
+
+std::uint32_t FileSpooler::writeBytes(std::string_view bytes) {
+    constexpr std::size_t FlushSize = 1 << 16;
+    target_->buffer.append(bytes);
+    if (target_->buffer.size() >= FlushSize) {
+        target_->flush();
+    }
+    return static_cast<std::uint32_t>(bytes.size());
+}
+
+void FileSpooler::endPage() {}
+
+void FileSpooler::endDocument() {
+    target_->deliver();
+}
+
+void FileSpooler::cancelDocument() noexcept {
+    if (target_) {
+        target_->discardSpool();
+    }
+}
+
+void FileSpooler::closePrinter() noexcept {
+    target_.reset();
+}
+
+std::vector<std::string> FileSpooler::printerNames() {
+    return {};
+}
+
+} // namespace korvane
