@@ -13,9 +13,9 @@ QPixmap korvane::transparentPicture(const QString& path, QSize logicalSize, qrea
     renderer.render(&painter);
     painter.end();
 
-    const QRgb background = image.pixel(0, image.height() - 1);
+    const QColor background = image.pixelColor(0, image.height() - 1);
     QPixmap picture = QPixmap::fromImage(image);
-    picture.setMask(QBitmap::fromImage(image.createMaskFromColor(background, Qt::MaskOutColor)));
+    picture.setMask(picture.createMaskFromColor(background, Qt::MaskInColor));
     picture.setDevicePixelRatio(devicePixelRatio);
     return picture;
 }
