@@ -1,0 +1,229 @@
+#include "printing/in_out_error.h"
+#include "printing/text_file_reader.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane::test {
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+Lines readAll(TTextFileReader& reader) {
+    Lines lines;
+    while (!reader.IsAtEnd()) {
+        lines.push_back(reader.ReadNextLine());
+    }
+    return lines;
+}
+
+struct LineCase {
+    std::string name;
+    std::string bytes;
+    Lines lines;
+};
+
+class LineRulesTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRulesTest, FileReadsAsTheseLines) {
+    TempDir dir;
+    TTextFileReader reader;
+    reader.OpenForReading(dir.write("in.txt", GetParam().bytes));
+
+    EXPECT_EQ(readAll(reader), GetParam().lines);
+    EXPECT_EQ(reader.SizeInBytes(), GetParam().bytes.size());
+    reader.CloseReader();
+}
+
+const std::string Long300(300, 'x');
+const std::string Block127(127, 'y');
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, LineRulesTest,
+    ::testing::Values(
+        LineCase{"CrLf", "A\r\nB", {"A", "B"}}, LineCase{"Lf", "A\nB", {"A", "B"}},
+        LineCase{"LoneCrDropped", "A\rB\r", {"AB"}}, LineCase{"LoneCrThenCrLf", "A\rB\r\n", {"AB"}},
+        LineCase{"CrBeforeCrLf", "A\r\r\nB", {"A", "B"}}, LineCase{"LfThenCr", "A\n\rB\n", {"A", "B"}},
+        LineCase{"Empty", "", {}}, LineCase{"FinalLineEndAddsNoLine", "A\r\n", {"A"}},
+        LineCase{"EmptyLineAtEnd", "A\r\n\r\n", {"A", ""}},
+        LineCase{"EmptyLineBetween", "A\n\nB", {"A", "", "B"}}, LineCase{"TrailingCr", "A\r\n\r", {"A", ""}},
+        LineCase{"OnlyLf", "\n", {""}}, LineCase{"OnlyCr", "\r", {""}}, LineCase{"OnlyCrLf", "\r\n", {""}},
+        LineCase{"ZeroByte", "A\0B\r\n"s, {"A\0B"s}}, LineCase{"TabAndFormFeed", "A\tB\fC\r\n", {"A\tB\fC"}},
+        LineCase{"NoLineEnd", "AB", {"AB"}}, LineCase{"EndMarkEndsLine", "AB\x1A", {"AB"}},
+        LineCase{"EndMarkFirst",
+                 "\x1A"
+                 "A",
+                 {}},
+        LineCase{"EndMarkAfterLine",
+                 "A\r\n\x1A"
+                 "B\r\n",
+                 {"A"}},
+        LineCase{"EndMarkInsideLine",
+                 "AB\x1A"
+                 "CD\r\nEF\r\n",
+                 {"AB"}},
+        LineCase{"ByteOrderMarkIsData",
+                 "\xEF\xBB\xBF"
+                 "A\r\n",
+                 {"\xEF\xBB\xBF"
+                  "A"}},
+        LineCase{"HighBytes", "\x80\xFF\xC0\r\n", {"\x80\xFF\xC0"}},
+        LineCase{"LongLine", Long300 + "\r\nB", {Long300, "B"}},
+        LineCase{"CrLfAcrossBlocks", Block127 + "\r\nB", {Block127, "B"}},
+        LineCase{"CrAloneAtBlockEnd", Block127 + "\rB", {Block127 + "B"}},
+        LineCase{"EndMarkInSecondBlock",
+                 Block127 + "\n\x1A"
+                            "B",
+                 {Block127}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TextFileReaderTest, EndTestConsumesNothing) {
+    TempDir dir;
+    TTextFileReader reader;
+    reader.OpenForReading(dir.write("in.txt", "AB\r\n"));
+
+    EXPECT_FALSE(reader.IsAtEnd());
+    EXPECT_FALSE(reader.IsAtEnd());
+    EXPECT_EQ(reader.ReadNextLine(), "AB");
+    EXPECT_TRUE(reader.IsAtEnd());
+    EXPECT_EQ(reader.ReadNextLine(), "") << "reading past the end gives an empty line";
+    EXPECT_TRUE(reader.IsAtEnd());
+}
+
+TEST(TextFileReaderTest, SizeIsTheWholeFileNotCutAtTheEndMark) {
+    TempDir dir;
+    TTextFileReader reader;
+    reader.OpenForReading(dir.write("in.txt", "A\x1A"
+                                              "B"));
+    EXPECT_EQ(readAll(reader), Lines{"A"});
+    EXPECT_EQ(reader.SizeInBytes(), 3u);
+}
+
+// A file whose reads and close can be scripted.
+class ScriptedFile : public InputFile {
+public:
+    ScriptedFile(std::string content, std::vector<std::size_t>& reads)
+        : content_(std::move(content)), reads_(reads) {}
+
+    std::size_t read(char* buffer, std::size_t size) override {
+        reads_.push_back(size);
+        if (failReadNumber > 0 && static_cast<int>(reads_.size()) == failReadNumber) {
+            throw EInOutError(33);
+        }
+        const std::size_t count = std::min(size, content_.size() - offset_);
+        std::copy_n(content_.data() + offset_, count, buffer);
+        offset_ += count;
+        return count;
+    }
+    std::uint64_t size() override { return content_.size(); }
+    void close() override {
+        closed = true;
+        if (failClose) {
+            throw EInOutError(6);
+        }
+    }
+
+    int failReadNumber = 0;
+    bool failClose = false;
+    bool closed = false;
+
+private:
+    std::string content_;
+    std::size_t offset_ = 0;
+    std::vector<std::size_t>& reads_;
+};
+
+class ScriptedReaderTest : public ::testing::Test {
+protected:
+    ScriptedFile& open(std::string content) {
+        auto file = std::make_unique<ScriptedFile>(std::move(content), reads);
+        ScriptedFile& handle = *file;
+        reader = std::make_unique<TTextFileReader>([&](const std::string& name) {
+            openedName = name;
+            return std::move(file);
+        });
+        reader->OpenForReading(" odd name.txt");
+        return handle;
+    }
+
+    std::vector<std::size_t> reads;
+    std::string openedName;
+    std::unique_ptr<TTextFileReader> reader;
+};
+
+TEST_F(ScriptedReaderTest, ReadsBlocksOf128BytesAndPassesTheNameUnchanged) {
+    open(std::string(300, 'a'));
+
+    EXPECT_EQ(reader->ReadNextLine(), std::string(300, 'a'));
+    EXPECT_EQ(openedName, " odd name.txt");
+    EXPECT_EQ(reads, (std::vector<std::size_t>{128, 128, 128, 128})) << "three blocks and the end";
+}
+
+TEST_F(ScriptedReaderTest, FailedBlockReadRaisesItsCodeAndDeliversNoPartLine) {
+    ScriptedFile& file = open(std::string(200, 'a') + "\r\nB");
+    file.failReadNumber = 2;
+
+    try {
+        reader->ReadNextLine();
+        FAIL() << "the read error must surface";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode(), 33);
+        EXPECT_STREQ(error.what(), "I/O error 33");
+    }
+}
+
+TEST_F(ScriptedReaderTest, CloseThatFailsStillClosesTheReader) {
+    ScriptedFile& file = open("A");
+    file.failClose = true;
+
+    EXPECT_THROW(reader->CloseReader(), EInOutError);
+    EXPECT_TRUE(file.closed);
+}
+
+TEST(InOutErrorTest, MessageDependsOnTheCodeAlone) {
+    const std::vector<std::pair<int, std::string>> table{{2, "File not found"},
+                                                         {3, "Invalid filename"},
+                                                         {4, "Too many open files"},
+                                                         {5, "File access denied"},
+                                                         {100, "Read beyond end of file"},
+                                                         {101, "Disk full"},
+                                                         {106, "Invalid numeric input"},
+                                                         {32, "I/O error 32"},
+                                                         {33, "I/O error 33"},
+                                                         {0, "I/O error 0"},
+                                                         {-7, "I/O error -7"}};
+    for (const auto& [code, message] : table) {
+        const EInOutError error(code);
+        EXPECT_EQ(error.what(), message) << code;
+        EXPECT_EQ(error.ErrorCode(), code);
+    }
+}
+
+TEST(IsExistingFileTest, FilesExistFoldersAndMissingNamesDoNot) {
+    TempDir dir;
+    const auto hidden = dir.write(".hidden", "x");
+    const auto readOnly = dir.write("read-only.txt", "x");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+
+    EXPECT_TRUE(IsExistingFile(hidden));
+    EXPECT_TRUE(IsExistingFile(readOnly));
+    EXPECT_FALSE(IsExistingFile(dir.path().string()));
+    EXPECT_FALSE(IsExistingFile(dir.pathOf("missing.txt")));
+    EXPECT_FALSE(IsExistingFile(""));
+}
+
+TEST(TextFileReaderOpenTest, MissingFileFailsWithFileNotFound) {
+    TempDir dir;
+    TTextFileReader reader;
+    try {
+        reader.OpenForReading(dir.pathOf("gone.txt"));
+        FAIL() << "opening a missing file must fail";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode(), 2);
+        EXPECT_STREQ(error.what(), "File not found");
+    }
+}
+
+} // namespace
+} // namespace korvane::test
