@@ -1,0 +1,23 @@
+#include "app/html_help.h"
+#include "app/korvane_application.h"
+#include "app/uMain.h"
+#include "printing/system_spooler.h"
+
+#include <QFile>
+
+int main(int argc, char** argv) {
+    // Taken before Qt removes its own options from the command line: the first argument as received.
+    const QStringList arguments = argc > 1 ? QStringList{QFile::decodeName(argv[1])} : QStringList{};
+
+    HtmlHelp help;
+    KorvaneApplication application(argc, argv);
+    const auto spooler = korvane::makeSystemSpooler();
+    TfmMain fmMain(*spooler, help);
+    try {
+        fmMain.FormCreate(QCoreApplication::applicationFilePath(), arguments);
+    } catch (...) {
+        showErrorBox(std::current_exception());
+    }
+    fmMain.show();
+    return application.exec();
+}
