@@ -78,6 +78,12 @@ CodePagePair codePagesForLocale(std::string_view localeName) {
     return CodePagePair{1252, 437};
 }
 
+std::string ConvertToOem(std::string_view ansi) {
+    std::string oem(ansi);
+    convertToOemInPlace(oem);
+    return oem;
+}
+
 CodePagePair defaultCodePages() {
     if (const char* chosen = std::getenv("KORVANE_CODEPAGES"); chosen != nullptr) {
         if (const auto pair = parseCodePagePair(chosen)) {

@@ -30,4 +30,7 @@ void SetCodePages(CodePagePair pair);
 // counterpart become '?'.
 std::string ConvertToOem(std::string_view ansi);
 
+// The same conversion over the bytes where they stand, for the job's per-line path.
+void convertToOemInPlace(std::string& bytes);
+
 } // namespace korvane

@@ -76,13 +76,12 @@ void SetCodePages(CodePagePair pair) {
     activeTable = buildTable(pair);
 }
 
-std::string ConvertToOem(std::string_view ansi) {
+void convertToOemInPlace(std::string& bytes) {
     const OemTable& table = currentTable();
-    std::string oem(ansi.size(), '\0');
-    for (std::size_t i = 0; i < ansi.size(); ++i) {
-        oem[i] = table[static_cast<unsigned char>(ansi[i])];
+#pragma GCC unroll 8
+    for (char& byte : bytes) {
+        byte = table[static_cast<unsigned char>(byte)];
     }
-    return oem;
 }
 
 } // namespace korvane

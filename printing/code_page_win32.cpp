@@ -20,17 +20,14 @@ void SetCodePages(CodePagePair pair) {
     }
 }
 
-std::string ConvertToOem(std::string_view ansi) {
-    std::string oem(ansi.size(), '\0');
-    if (!ansi.empty()) {
-        // The length is a DWORD: convert very long lines piece by piece.
-        constexpr std::size_t Piece = 1u << 30;
-        for (std::size_t done = 0; done < ansi.size(); done += Piece) {
-            const std::size_t count = std::min(Piece, ansi.size() - done);
-            CharToOemBuffA(ansi.data() + done, oem.data() + done, static_cast<DWORD>(count));
-        }
+// CharToOemBuffA may translate in place when source and destination are the same buffer.
+void convertToOemInPlace(std::string& bytes) {
+    // The length is a DWORD: convert very long lines piece by piece.
+    constexpr std::size_t Piece = 1u << 30;
+    for (std::size_t done = 0; done < bytes.size(); done += Piece) {
+        const std::size_t count = std::min(Piece, bytes.size() - done);
+        CharToOemBuffA(bytes.data() + done, bytes.data() + done, static_cast<DWORD>(count));
     }
-    return oem;
 }
 
 } // namespace korvane

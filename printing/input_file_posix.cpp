@@ -1,6 +1,8 @@
 #include "in_out_error.h"
 #include "input_file.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,16 +61,17 @@ public:
     PosixInputFile(const PosixInputFile&) = delete;
     PosixInputFile& operator=(const PosixInputFile&) = delete;
 
+    // Hands out the reader's small blocks from a larger read-ahead: one system call per 128 bytes
+    // would cost more than the whole rest of a job.
     std::size_t read(char* buffer, std::size_t size) override {
-        for (;;) {
-            const ssize_t count = ::read(descriptor_, buffer, size);
-            if (count >= 0) {
-                return static_cast<std::size_t>(count);
-            }
-            if (errno != EINTR) {
-                throwLastError();
-            }
+        if (aheadPosition_ == aheadFill_) {
+            aheadFill_ = readFromSystem(ahead_.data(), ahead_.size());
+            aheadPosition_ = 0;
         }
+        const std::size_t count = std::min(size, aheadFill_ - aheadPosition_);
+        std::copy_n(ahead_.data() + aheadPosition_, count, buffer);
+        aheadPosition_ += count;
+        return count;
     }
 
     std::uint64_t size() override {
@@ -88,7 +91,22 @@ public:
     }
 
 private:
+    std::size_t readFromSystem(char* buffer, std::size_t size) {
+        for (;;) {
+            const ssize_t count = ::read(descriptor_, buffer, size);
+            if (count >= 0) {
+                return static_cast<std::size_t>(count);
+            }
+            if (errno != EINTR) {
+                throwLastError();
+            }
+        }
+    }
+
     int descriptor_;
+    std::array<char, 1 << 16> ahead_{};
+    std::size_t aheadPosition_ = 0;
+    std::size_t aheadFill_ = 0;
 };
 
 // Stands in for "share for reading only": a read lock that a writer's lock conflicts with.

@@ -80,7 +80,7 @@ public:
         while (!reader.IsAtEnd()) {
             reader.ReadNextLine(line);
             if (settings_.convertToOem()) {
-                line = ConvertToOem(line);
+                convertToOemInPlace(line);
             }
             line += '\x0A';
             const std::uint32_t written = write(line);

@@ -1,6 +1,6 @@
 #include "text_file_reader.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace korvane {
 namespace {
@@ -9,8 +9,16 @@ constexpr char LineFeed = '\x0A';
 constexpr char CarriageReturn = '\x0D';
 constexpr char EndMark = '\x1A';
 
-bool isSpecial(char byte) {
-    return byte == LineFeed || byte == CarriageReturn || byte == EndMark;
+// The first byte that ends a line or the text. Such bytes are rare in a line, so memchr's wide
+// scans beat looking at every byte.
+const char* findSpecial(const char* begin, const char* end) {
+    const char* found = end;
+    for (const char byte : {LineFeed, CarriageReturn, EndMark}) {
+        if (const void* at = std::memchr(begin, byte, static_cast<std::size_t>(found - begin))) {
+            found = static_cast<const char*>(at);
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -56,11 +64,11 @@ std::string TTextFileReader::ReadNextLine() {
 void TTextFileReader::ReadNextLine(std::string& line) {
     line.clear();
     while (fillBlock()) {
-        const auto begin = block_.begin() + static_cast<std::ptrdiff_t>(blockPosition_);
-        const auto end = block_.begin() + static_cast<std::ptrdiff_t>(blockFill_);
-        const auto special = std::find_if(begin, end, isSpecial);
+        const char* begin = block_.data() + blockPosition_;
+        const char* end = block_.data() + blockFill_;
+        const char* special = findSpecial(begin, end);
         line.append(begin, special);
-        blockPosition_ = static_cast<std::size_t>(special - block_.begin());
+        blockPosition_ = static_cast<std::size_t>(special - block_.data());
         if (special == end) {
             continue;
         }
