@@ -77,7 +77,12 @@ void TJvCalcEdit::showValue() {
 void TJvCalcEdit::refuseEdit() {
     setText(acceptedText_);
     selectAll();
+    refuse();
+}
+
+void TJvCalcEdit::refuse() {
     QApplication::beep();
+    emit inputRefused();
 }
 
 void TJvCalcEdit::keyPressEvent(QKeyEvent* event) {
@@ -105,7 +110,7 @@ void TJvCalcEdit::keyPressEvent(QKeyEvent* event) {
     }
     candidate.insert(cursor, typed);
     if (!readsAsNumber(candidate, DecimalPlaces))
-        return QApplication::beep();
+        return refuse();
     insert(typed);
 }
 

@@ -24,6 +24,10 @@ public:
     // Drops down the calculator; its accepted result becomes the value.
     void showCalculator();
 
+signals:
+    // A typed character or a paste was refused (the user hears a beep).
+    void inputRefused();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -40,6 +44,7 @@ private:
     QString formatValue(double value, bool withSeparators) const;
     void showValue();
     void refuseEdit();
+    void refuse();
     void applyDisabledLook();
 
     QToolButton* button_;
