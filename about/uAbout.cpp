@@ -5,8 +5,8 @@
 #include "resources/korvane_resources.h"
 #include "widgets/jv_link_label.h"
 
+#include <QApplication>
 #include <QDesktopServices>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,8 +23,9 @@ namespace {
 // The layout is designed for a font whose line is 13 pixels high; it grows with the font.
 constexpr double DesignLineHeight = 13.0;
 
+// The application's default font at 8 points, as in the main window.
 QFont boxFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font = QApplication::font();
     font.setPointSize(8);
     return font;
 }

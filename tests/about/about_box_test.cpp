@@ -2,7 +2,6 @@
 #include "about/uAbout.h"
 #include "widgets/jv_link_label.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -15,7 +14,7 @@ namespace {
 
 // The layout is designed at a 13-pixel line of the 8-point system font and grows with it.
 int scaled(int designPixels) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font = QApplication::font();
     font.setPointSize(8);
     return qRound(designPixels * QFontMetrics(font).height() / 13.0);
 }
