@@ -10,6 +10,9 @@ TEST(OptionsTest, DefaultsMatchAFreshWindow) {
     const Options options = parseOptions({"report.txt"});
     EXPECT_EQ(options.file, "report.txt");
     EXPECT_FALSE(options.output.has_value());
+    EXPECT_FALSE(options.printer.has_value()) << "the spooler's default printer";
+    EXPECT_EQ(options.server, "") << "the spooler's default server";
+    EXPECT_FALSE(options.listPrinters);
     EXPECT_EQ(options.mode, 0);
     EXPECT_EQ(options.pageLines, 66);
     EXPECT_FALSE(options.manualPageLength.has_value()) << "automatic feed";
@@ -38,6 +41,24 @@ TEST(OptionsTest, EveryOptionInShortAndLongForm) {
     EXPECT_TRUE(longForm.quiet);
 }
 
+TEST(OptionsTest, PrinterAndServerInShortAndLongForm) {
+    const Options options = parseOptions({"-P", "Lab 2", "-H", "print.example:8631", "in.txt"});
+    EXPECT_EQ(options.printer, "Lab 2");
+    EXPECT_EQ(options.server, "print.example:8631");
+    EXPECT_FALSE(options.listPrinters);
+
+    const Options longForm = parseOptions({"--printer=Epson", "--server", "/run/cups/cups.sock", "in.txt"});
+    EXPECT_EQ(longForm.printer, "Epson");
+    EXPECT_EQ(longForm.server, "/run/cups/cups.sock");
+}
+
+TEST(OptionsTest, ListingPrintersNeedsNoFile) {
+    EXPECT_TRUE(parseOptions({"-L"}).listPrinters);
+    const Options options = parseOptions({"--list-printers", "--server=localhost:631"});
+    EXPECT_TRUE(options.listPrinters);
+    EXPECT_EQ(options.server, "localhost:631");
+}
+
 TEST(OptionsTest, ModesByNameAndNumber) {
     const std::vector<std::pair<std::string, int>> table{
         {"standard", 0}, {"standard-elite", 1}, {"condensed", 2}, {"condensed-elite", 3}, {"0", 0}, {"3", 3}};
@@ -63,7 +84,9 @@ TEST(OptionsTest, MistakesAreUsageErrors) {
                                                          {"--codepages", "1251", "f"}, // no OEM page
                                                          {"-x", "f"},                  // unknown option
                                                          {"--bogus", "f"},             // unknown long option
-                                                         {"f", "-o"}};                 // value missing
+                                                         {"f", "-o"},                  // value missing
+                                                         {"f", "-P"},                  // printer missing
+                                                         {"-o", "x", "-P", "p", "f"}}; // file and printer
     for (const auto& arguments : mistakes) {
         EXPECT_THROW(parseOptions(arguments), UsageError) << ::testing::PrintToString(arguments);
     }

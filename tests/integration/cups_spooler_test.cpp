@@ -6,6 +6,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
 
 namespace korvane::test {
 namespace {
@@ -37,11 +38,18 @@ std::unique_ptr<http_t, HttpClose> connectTo(const PrivateScheduler& scheduler) 
                                                            nullptr));
 }
 
-int activeJobs(const PrivateScheduler& scheduler, const std::string& queue) {
+// The state of the newest job of the queue with this title; 0 when there is none.
+int jobState(const PrivateScheduler& scheduler, const std::string& queue, const std::string& title) {
     const auto http = connectTo(scheduler);
     Jobs jobs;
-    jobs.count = cupsGetJobs2(http.get(), &jobs.list, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
-    return jobs.count;
+    jobs.count = cupsGetJobs2(http.get(), &jobs.list, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    const cups_job_t* newest = nullptr;
+    for (const cups_job_t& job : std::span(jobs.list, static_cast<std::size_t>(std::max(jobs.count, 0)))) {
+        if (job.title == title && (newest == nullptr || job.id > newest->id)) {
+            newest = &job;
+        }
+    }
+    return newest != nullptr ? newest->state : 0;
 }
 
 // Sends bytes as one document in pieces of the given size.
@@ -129,9 +137,9 @@ TEST(CupsSpooler, NamesTheJobAfterTheDocument) {
     EXPECT_STREQ(newest->title, "/home/user/Report 1.txt");
 }
 
-// A document that is not ended never reaches the printer and leaves no job waiting in the queue,
-// whichever way it is dropped. The queue prints in order, so once a later job has arrived the
-// dropped one would have arrived before it.
+// A document that is not ended never reaches the printer and its job is cancelled rather than left
+// waiting in the queue, whichever way it is dropped. The queue prints in order, so once a later job
+// has arrived the dropped one would have arrived before it.
 enum class Drop { Cancel, Close, Destroy };
 
 class CupsSpoolerDrop : public testing::TestWithParam<Drop> {};
@@ -140,10 +148,11 @@ TEST_P(CupsSpoolerDrop, LeavesNothingInThePrinterOrTheQueue) {
     PrivateScheduler& scheduler = PrivateScheduler::shared();
     const std::string queue = PrivateScheduler::sharedQueues().back();
     const std::size_t before = scheduler.printedJobs(queue).size();
+    const std::string title = "dropped " + std::to_string(static_cast<int>(GetParam()));
     {
         CupsSpooler spooler(scheduler.server());
         spooler.openPrinter(queue);
-        spooler.startDocument("dropped");
+        spooler.startDocument(title);
         spooler.startPage();
         spooler.writeBytes("DROPPED");
         switch (GetParam()) {
@@ -165,10 +174,15 @@ TEST_P(CupsSpoolerDrop, LeavesNothingInThePrinterOrTheQueue) {
     const auto jobs = scheduler.waitForJobs(queue, before + 1);
     ASSERT_EQ(jobs.size(), before + 1);
     EXPECT_EQ(jobs.back(), "SENTINEL");
-    EXPECT_EQ(activeJobs(scheduler, queue), 0);
+    EXPECT_EQ(jobState(scheduler, queue, title), IPP_JSTATE_CANCELED);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, CupsSpoolerDrop, testing::Values(Drop::Cancel, Drop::Close, Drop::Destroy));
+void PrintTo(Drop drop, std::ostream* out) {
+    *out << (drop == Drop::Cancel ? "cancel" : drop == Drop::Close ? "close" : "destroy");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CupsSpoolerDrop, testing::Values(Drop::Cancel, Drop::Close, Drop::Destroy),
+                         [](const auto& info) { return testing::PrintToString(info.param); });
 
 TEST(CupsSpooler, FailsToWriteOnceTheSchedulerIsGone) {
     PrivateScheduler scheduler({"Korvane-Doomed"});

@@ -41,6 +41,10 @@ struct StreamCase {
     std::string expected;
 };
 
+void PrintTo(const StreamCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PrintJobThroughCups : public testing::TestWithParam<StreamCase> {
 protected:
     void SetUp() override { SetCodePages({1251, 866}); }
@@ -199,6 +203,10 @@ struct Loss {
     std::string name;
     std::function<void(PrivateScheduler&)> cause;
 };
+
+void PrintTo(const Loss& loss, std::ostream* out) {
+    *out << loss.name;
+}
 
 class PrintJobThroughCupsLoss : public testing::TestWithParam<Loss> {};
 
