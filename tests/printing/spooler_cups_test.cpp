@@ -1,0 +1,64 @@
+#include "printing/printer_list.h"
+#include "printing/spooler_cups.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace korvane {
+namespace {
+
+TEST(ParseCupsServerTest, HostPortSocketAndIpv6Forms) {
+    const std::vector<std::pair<std::string, CupsServerAddress>> table{
+        {"localhost", {"localhost", 631}}, {"print.example:8631", {"print.example", 8631}},
+        {"127.0.0.1:1", {"127.0.0.1", 1}}, {"host:65535", {"host", 65535}},
+        {"[::1]:8631", {"::1", 8631}},     {"[fe80::1]", {"fe80::1", 631}},
+        {"fe80::1", {"fe80::1", 631}},     {"/run/cups/cups.sock", {"/run/cups/cups.sock", 0}}};
+    for (const auto& [text, address] : table) {
+        EXPECT_EQ(parseCupsServer(text, 631), address) << text;
+    }
+}
+
+TEST(ParseCupsServerTest, MalformedAddressesAreRefused) {
+    for (const std::string text : {"", ":631", "host:", "host:abc", "host:12x", "host:0", "host:65536",
+                                   "host:-1", "[::1", "[::1]8631", "[]:631"}) {
+        EXPECT_THROW(parseCupsServer(text, 631), SpoolerError) << text;
+    }
+}
+
+// A local port on which nothing listens: the scheduler there is unreachable.
+std::string unreachableServer() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
+TEST(CupsSpoolerTest, AnUnreachableSchedulerListsNothingAndOpensNothing) {
+    CupsSpooler spooler(unreachableServer());
+    EXPECT_EQ(GetPrinterNames(spooler), std::vector<std::string>{});
+    EXPECT_EQ(spooler.defaultPrinterName(), "");
+    EXPECT_THROW(spooler.openPrinter("Printer"), SpoolerError);
+    EXPECT_THROW(spooler.openPrinter(""), SpoolerError);
+}
+
+TEST(CupsSpoolerTest, DocumentCallsNeedAnOpenPrinterAndAStartedDocument) {
+    CupsSpooler spooler(unreachableServer());
+    EXPECT_THROW(spooler.startDocument("file.txt"), SpoolerError);
+    EXPECT_THROW(spooler.startPage(), SpoolerError);
+    EXPECT_THROW(spooler.writeBytes("x"), SpoolerError);
+    EXPECT_THROW(spooler.endPage(), SpoolerError);
+    EXPECT_THROW(spooler.endDocument(), SpoolerError);
+    spooler.cancelDocument();
+    spooler.closePrinter();
+}
+
+} // namespace
+} // namespace korvane
