@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -106,7 +107,14 @@ void TfmAbout::ShowAboutBox(QWidget* owner) {
     // The owner destroys the box if it goes first; the guard must then not delete it again.
     QPointer<TfmAbout> box = new TfmAbout(owner);
     const auto destroyBox = qScopeGuard([&box] { delete box.data(); });
-    box->exec();
+    // A modal loop of our own rather than QDialog::exec: an error unwinding through exec leaves the
+    // dialog holding its ended loop, and destroying the box then crashes.
+    QEventLoop loop;
+    connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    loop.exec(QEventLoop::DialogExec);
 }
 
 int TfmAbout::scaled(int designPixels) const {

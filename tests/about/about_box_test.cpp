@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QtTest>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -226,6 +227,39 @@ private slots:
         });
         QVERIFY(shown.isNull());
         QVERIFY(owner.findChildren<TfmAbout*>().isEmpty());
+    }
+
+    void errorWhileShownReachesTheCallerAfterTheBoxIsDestroyed() {
+        QWidget owner;
+        QPointer<TfmAbout> shown;
+        bool wasShown = false;
+        QTimer::singleShot(0, &owner, [&] {
+            shown = qobject_cast<TfmAbout*>(QApplication::activeModalWidget());
+            wasShown = !shown.isNull();
+            throw std::runtime_error("failed while shown");
+        });
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("caught an exception thrown from an event handler"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, TfmAbout::ShowAboutBox(&owner));
+        QVERIFY(wasShown);
+        QVERIFY(shown.isNull());
+        QVERIFY(owner.findChildren<TfmAbout*>().isEmpty());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void ownerDestroyedWhileShownEndsTheShowing() {
+        auto* owner = new QWidget;
+        QPointer<TfmAbout> shown;
+        bool wasShown = false;
+        QTimer::singleShot(0, [&] {
+            shown = qobject_cast<TfmAbout*>(QApplication::activeModalWidget());
+            wasShown = !shown.isNull();
+            delete owner;
+        });
+        TfmAbout::ShowAboutBox(owner);
+        QVERIFY(wasShown);
+        QVERIFY(shown.isNull());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
     void escapeDoesNotCloseTheBox() {
