@@ -1,28 +1,70 @@
 #include "printing/code_page.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <windows.h>
 
 namespace korvane {
+namespace {
 
-// Windows converts with the system's own pair (GetACP/GetOEMCP), which the user chooses in the
-// system's regional settings; CharToOemBuffA offers no other. Asking for that pair is accepted, any
-// other pair is refused rather than silently printed with the wrong one.
-void SetCodePages(CodePagePair pair) {
-    const CodePagePair system{static_cast<int>(GetACP()), static_cast<int>(GetOEMCP())};
-    if (pair != system) {
-        throw std::invalid_argument("Code pages " + std::to_string(pair.ansi) + ":" +
-                                    std::to_string(pair.oem) + " are not the system's " +
-                                    std::to_string(system.ansi) + ":" + std::to_string(system.oem) +
-                                    "; Windows converts with its own pair");
+using OemTable = std::array<char, 256>;
+
+// The OEM byte of one ANSI byte through UTF-16, or nothing when either page lacks the character.
+std::optional<char> convertByte(const CodePagePair& pair, char ansi) {
+    wchar_t wide = 0;
+    if (MultiByteToWideChar(pair.ansi, MB_ERR_INVALID_CHARS, &ansi, 1, &wide, 1) != 1) {
+        return std::nullopt;
     }
+    char oem = 0;
+    BOOL usedDefault = FALSE;
+    if (WideCharToMultiByte(pair.oem, WC_NO_BEST_FIT_CHARS, &wide, 1, &oem, 1, nullptr, &usedDefault) != 1 ||
+        usedDefault) {
+        return std::nullopt;
+    }
+    return oem;
 }
 
-// CharToOemBuffA may translate in place when source and destination are the same buffer.
+OemTable buildTable(const CodePagePair& pair) {
+    if (!IsValidCodePage(pair.ansi) || !IsValidCodePage(pair.oem)) {
+        throw std::invalid_argument("Code pages " + std::to_string(pair.ansi) + ":" +
+                                    std::to_string(pair.oem) + " are not supported");
+    }
+    OemTable table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        table[byte] = convertByte(pair, static_cast<char>(byte)).value_or('?');
+    }
+    return table;
+}
+
+// Set only when a pair other than the system's is chosen; the system's own pair goes through
+// CharToOemBuffA.
+std::optional<OemTable> chosenTable;
+
+} // namespace
+
+// Windows converts with the system's pair (GetACP/GetOEMCP) from the user's regional settings.
+// Another pair, chosen on purpose, gets a table from the system's converters, with '?' for bytes that
+// have no counterpart.
+void SetCodePages(CodePagePair pair) {
+    if (pair == CodePagePair{static_cast<int>(GetACP()), static_cast<int>(GetOEMCP())}) {
+        chosenTable.reset();
+        return;
+    }
+    chosenTable = buildTable(pair);
+}
+
 void convertToOemInPlace(std::string& bytes) {
-    // The length is a DWORD: convert very long lines piece by piece.
+    if (chosenTable) {
+        for (char& byte : bytes) {
+            byte = (*chosenTable)[static_cast<unsigned char>(byte)];
+        }
+        return;
+    }
+    // CharToOemBuffA translates in place when source and destination are the same buffer. Its count
+    // is a DWORD: very long lines go piece by piece.
     constexpr std::size_t Piece = 1u << 30;
     for (std::size_t done = 0; done < bytes.size(); done += Piece) {
         const std::size_t count = std::min(Piece, bytes.size() - done);

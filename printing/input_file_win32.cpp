@@ -73,6 +73,12 @@ std::unique_ptr<InputFile> openInputFile(const std::string& fileName) {
 }
 
 bool IsExistingFile(const std::string& fileName) {
+    // The 8-bit calls take full paths below MAX_PATH bytes; some systems (newer Windows with long paths
+    // enabled, Wine) take longer ones, but a name that Windows refuses must not count as a file.
+    const DWORD fullPathSize = GetFullPathNameA(fileName.c_str(), 0, nullptr, nullptr);
+    if (fullPathSize == 0 || fullPathSize > MAX_PATH) {
+        return false;
+    }
     const DWORD attributes = GetFileAttributesA(fileName.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }

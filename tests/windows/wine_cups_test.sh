@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# korvane-print.exe through Wine's spooler to a private CUPS scheduler: -L lists its queues, and -P
+# delivers the exact byte stream to the raw printer behind a queue, for every mode and both feeds.
+# Usage: wine_cups_test.sh WINE KORVANE_PRINT_EXE SCHEDULER_DIR QUEUE...
+set -euo pipefail
+wine=$1 exe=$2 scheduler=$3
+shift 3
+queues=("$@")
+CUPS_SERVER=$(cat "$scheduler/server")
+export CUPS_SERVER
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+check() { # what, expected, actual
+    if [ "$2" = "$3" ]; then
+        echo "ok: $1"
+    else
+        echo "FAILED: $1"
+        echo "  expected: $2"
+        echo "  actual:   $3"
+        failures=$((failures + 1))
+    fi
+}
+
+# Wine keeps its own order of the printers it takes over; the names must be exactly the queues.
+listed=$("$wine" "$exe" -L | tr -d '\r' | sort | paste -sd' ')
+check "-L lists the scheduler's queues" "$(printf '%s\n' "${queues[@]}" | sort | paste -sd' ')" "$listed"
+
+queue=${queues[0]}
+output="$scheduler/output/$queue"
+mkdir -p "$output"
+printf 'abc\r\nx\r\nyz\r\n' >"$work/page.txt"
+
+# The job file that appears in the listener's folder after the given count of files.
+wait_for_job() {
+    local before=$1 deadline=$((SECONDS + 30))
+    while [ "$(find "$output" -name 'job-*.prn' | wc -l)" -le "$before" ]; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.05
+    done
+    find "$output" -name 'job-*.prn' | sort | tail -n 1
+}
+
+modes=('\x00' '\x01' '\x04' '\x05')
+for mode in 0 1 2 3; do
+    for feed in automatic manual; do
+        options=(-q --no-convert -l 1 -m "$mode" -P "$queue")
+        # With one page line a page ends after every second line; manual feed 2 then adds 2 - 1 + 1 pairs.
+        feedBytes=''
+        if [ "$feed" = manual ]; then
+            options+=(--manual-feed 2)
+            feedBytes='\r\n\r\n'
+        fi
+        printf "\\x1bR\\x02\\x1b!${modes[$mode]}abc\\nx\\n${feedBytes}yz\\n\\x1b!\\x00" >"$work/expected.prn"
+        before=$(find "$output" -name 'job-*.prn' | wc -l)
+        status=0
+        "$wine" "$exe" "${options[@]}" "$work/page.txt" 2>"$work/stderr" || status=$?
+        check "mode $mode, $feed feed: exit status" 0 "$status"
+        [ "$status" -eq 0 ] || cat "$work/stderr"
+        if job=$(wait_for_job "$before"); then
+            check "mode $mode, $feed feed: bytes" "$(od -An -tx1 "$work/expected.prn" | paste -sd' ')" \
+                "$(od -An -tx1 "$job" | paste -sd' ')"
+        else
+            check "mode $mode, $feed feed: a job reached the printer" yes no
+        fi
+    done
+done
+
+status=0
+"$wine" "$exe" -q -P "Korvane no such queue" "$work/page.txt" 2>"$work/stderr" || status=$?
+check "an unknown queue fails" "1 korvane-print: Error open printer: Korvane no such queue." \
+    "$status $(tr -d '\r' <"$work/stderr")"
+
+echo "$failures of the checks failed"
+[ "$failures" -eq 0 ]
