@@ -1,6 +1,6 @@
 #include "about/uAbout.h"
 
-#include "about/about_links.h"
+#include "about/about_config.h"
 #include "about/logo_picture.h"
 #include "resources/korvane_resources.h"
 #include "widgets/jv_link_label.h"
@@ -74,18 +74,18 @@ TfmAbout::TfmAbout(QWidget* owner, LinkOpener opener) : QDialog(owner), opener_(
     Label2->adjustSize();
 
     // Right-aligned: keeps its right edge whatever the width of its text.
-    Label3 = new QLabel(QStringLiteral("Version %1").arg(korvane::about_links::Version), Panel1);
+    Label3 = new QLabel(QStringLiteral("Version %1").arg(korvane::about_config::Version), Panel1);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label3->adjustSize();
     Label3->move(scaled(458) - Label3->width(), scaled(34));
 
     JvLinkLabel2 = makeLinkLabel("JvLinkLabel2", QStringLiteral("For Update Product look at our website: "),
-                                 korvane::about_links::Website, {16, 87, 217, 26});
+                                 korvane::about_config::Website, {16, 87, 217, 26});
     JvLinkLabel3 = makeLinkLabel("JvLinkLabel3", QStringLiteral("For Technical Support on contact: "),
-                                 korvane::about_links::Support, {15, 120, 218, 26});
+                                 korvane::about_config::Support, {15, 120, 218, 26});
     JvLinkLabel4 = makeLinkLabel("JvLinkLabel4", QStringLiteral("Thanks developers JVCL 3.1: "),
-                                 korvane::about_links::Components, {15, 154, 218, 26});
+                                 korvane::about_config::Components, {15, 154, 218, 26});
     connect(JvLinkLabel2, &TJvLinkLabel::linkClicked, this, &TfmAbout::JvLinkLabel2LinkClick);
     connect(JvLinkLabel3, &TJvLinkLabel::linkClicked, this, &TfmAbout::JvLinkLabel3LinkClick);
     connect(JvLinkLabel4, &TJvLinkLabel::linkClicked, this, &TfmAbout::JvLinkLabel4LinkClick);

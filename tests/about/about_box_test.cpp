@@ -1,4 +1,4 @@
-#include "about/about_links.h"
+#include "about/about_config.h"
 #include "about/uAbout.h"
 #include "widgets/jv_link_label.h"
 
@@ -121,13 +121,13 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("web site") << "JvLinkLabel2"
                                   << linkCaption("For Update Product look at our website: ",
-                                                 korvane::about_links::Website);
+                                                 korvane::about_config::Website);
         QTest::newRow("support") << "JvLinkLabel3"
                                  << linkCaption("For Technical Support on contact: ",
-                                                korvane::about_links::Support);
+                                                korvane::about_config::Support);
         QTest::newRow("components") << "JvLinkLabel4"
                                     << linkCaption("Thanks developers JVCL 3.1: ",
-                                                   korvane::about_links::Components);
+                                                   korvane::about_config::Components);
     }
 
     void linkLabelsHoldPromptAndLink() {
@@ -156,16 +156,16 @@ private slots:
     }
 
     void supportLinkStartsAMailMessage() {
-        QVERIFY(QString(korvane::about_links::Support).startsWith("mailto:"));
-        QVERIFY(QString(korvane::about_links::Support).size() > int(qstrlen("mailto:")));
+        QVERIFY(QString(korvane::about_config::Support).startsWith("mailto:"));
+        QVERIFY(QString(korvane::about_config::Support).size() > int(qstrlen("mailto:")));
     }
 
     void clickOnALinkHandsItsTextToTheDesktopAndKeepsTheBoxOpen_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("link");
-        QTest::newRow("web site") << "JvLinkLabel2" << QString(korvane::about_links::Website);
-        QTest::newRow("support") << "JvLinkLabel3" << QString(korvane::about_links::Support);
-        QTest::newRow("components") << "JvLinkLabel4" << QString(korvane::about_links::Components);
+        QTest::newRow("web site") << "JvLinkLabel2" << QString(korvane::about_config::Website);
+        QTest::newRow("support") << "JvLinkLabel3" << QString(korvane::about_config::Support);
+        QTest::newRow("components") << "JvLinkLabel4" << QString(korvane::about_config::Components);
     }
 
     void clickOnALinkHandsItsTextToTheDesktopAndKeepsTheBoxOpen() {
