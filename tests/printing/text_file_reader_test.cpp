@@ -103,8 +103,9 @@ TEST(TextFileReaderTest, SizeIsTheWholeFileNotCutAtTheEndMark) {
 // A file whose reads and close can be scripted.
 class ScriptedFile : public InputFile {
 public:
-    ScriptedFile(std::string content, std::vector<std::size_t>& reads)
-        : content_(std::move(content)), reads_(reads) {}
+    // closed lives outside: the reader destroys the file when it closes it.
+    ScriptedFile(std::string content, std::vector<std::size_t>& reads, bool& closed)
+        : content_(std::move(content)), reads_(reads), closed_(closed) {}
 
     std::size_t read(char* buffer, std::size_t size) override {
         reads_.push_back(size);
@@ -118,7 +119,7 @@ public:
     }
     std::uint64_t size() override { return content_.size(); }
     void close() override {
-        closed = true;
+        closed_ = true;
         if (failClose) {
             throw EInOutError(6);
         }
@@ -126,18 +127,18 @@ public:
 
     int failReadNumber = 0;
     bool failClose = false;
-    bool closed = false;
 
 private:
     std::string content_;
     std::size_t offset_ = 0;
     std::vector<std::size_t>& reads_;
+    bool& closed_;
 };
 
 class ScriptedReaderTest : public ::testing::Test {
 protected:
     ScriptedFile& open(std::string content) {
-        auto file = std::make_unique<ScriptedFile>(std::move(content), reads);
+        auto file = std::make_unique<ScriptedFile>(std::move(content), reads, closed);
         ScriptedFile& handle = *file;
         reader = std::make_unique<TTextFileReader>([&](const std::string& name) {
             openedName = name;
@@ -148,6 +149,7 @@ protected:
     }
 
     std::vector<std::size_t> reads;
+    bool closed = false;
     std::string openedName;
     std::unique_ptr<TTextFileReader> reader;
 };
@@ -178,7 +180,7 @@ TEST_F(ScriptedReaderTest, CloseThatFailsStillClosesTheReader) {
     file.failClose = true;
 
     EXPECT_THROW(reader->CloseReader(), EInOutError);
-    EXPECT_TRUE(file.closed);
+    EXPECT_TRUE(closed);
 }
 
 TEST(InOutErrorTest, MessageDependsOnTheCodeAlone) {

@@ -14,8 +14,8 @@ for byte in $(seq 0 255); do
     printf "\\x$(printf %02x "$byte")"
 done >"$work/all.txt"
 
-"$host" -q --codepages 1251:866 -o "$work/posix.prn" "$work/all.txt" 2>/dev/null
-LC_ALL=ru_RU.UTF-8 "$wine" "$exe" -q -o "$work/windows.prn" "$work/all.txt" 2>/dev/null
+"$host" -q --codepages 1251:866 -o "$work/posix.prn" "$work/all.txt"
+LC_ALL=ru_RU.UTF-8 "$wine" "$exe" -q -o "$work/windows.prn" "$work/all.txt"
 
 [ "$(stat -c %s "$work/posix.prn")" = "$(stat -c %s "$work/windows.prn")" ] || {
     echo "streams differ in length"
