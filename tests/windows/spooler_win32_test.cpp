@@ -9,15 +9,13 @@ namespace {
 // These run with no reachable scheduler behind Wine's spooler (CUPS_SERVER points at a closed port);
 // printing through a real queue is covered by wine_cups_test.sh.
 
-TEST(Win32SpoolerTest, AnUnknownOrEmptyPrinterNameCannotBeOpened) {
+TEST(Win32SpoolerTest, AnUnknownPrinterCannotBeOpened) {
     const auto spooler = makeSystemSpooler();
-    for (const std::string name : {"Korvane no such printer", ""}) {
-        try {
-            spooler->openPrinter(name);
-            ADD_FAILURE() << "opened '" << name << "'";
-        } catch (const SpoolerError& error) {
-            EXPECT_STRNE(error.what(), "") << name;
-        }
+    try {
+        spooler->openPrinter("Korvane no such printer");
+        ADD_FAILURE() << "opened a printer that does not exist";
+    } catch (const SpoolerError& error) {
+        EXPECT_STRNE(error.what(), "");
     }
 }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # korvane-print.exe through Wine's spooler to a private CUPS scheduler: -L lists its queues, and -P
 # delivers the exact byte stream to the raw printer behind a queue, for every mode and both feeds.
-# Usage: wine_cups_test.sh WINE KORVANE_PRINT_EXE SCHEDULER_DIR QUEUE...
+# A file that another program writes makes the job fail with I/O error 32.
+# Usage: wine_cups_test.sh WINE KORVANE_PRINT_EXE HOLD_FILE_OPEN_EXE SCHEDULER_DIR QUEUE...
 set -euo pipefail
-wine=$1 exe=$2 scheduler=$3
-shift 3
+wine=$1 exe=$2 holder=$3 scheduler=$4
+shift 4
 queues=("$@")
 CUPS_SERVER=$(cat "$scheduler/server")
 export CUPS_SERVER
@@ -66,6 +67,22 @@ for mode in 0 1 2 3; do
         fi
     done
 done
+
+# The job starts its document before it opens the file. Wine's AbortPrinter is a stub and its
+# ClosePrinter prints whatever the document holds, so that the document is dropped can only be seen on
+# Windows itself.
+mkfifo "$work/hold"
+"$wine" "$holder" "$work/page.txt" <"$work/hold" >"$work/holder.out" &
+holder_pid=$!
+exec 3>"$work/hold"
+deadline=$((SECONDS + 30))
+until grep -q open "$work/holder.out" 2>/dev/null || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+status=0
+"$wine" "$exe" -q -P "$queue" "$work/page.txt" 2>"$work/stderr" || status=$?
+exec 3>&-
+wait "$holder_pid"
+check "a file that another program writes fails" "1 korvane-print: I/O error 32." \
+    "$status $(tr -d '\r' <"$work/stderr")"
 
 status=0
 "$wine" "$exe" -q -P "Korvane no such queue" "$work/page.txt" 2>"$work/stderr" || status=$?
