@@ -244,6 +244,7 @@ void TfmMain::btnPrintClick() {
         failure = std::current_exception();
     }
     jobRunning_ = false;
+    showProgress();
     if (failure)
         showErrorBox(failure);
     if (closeRequested_)
@@ -305,7 +306,11 @@ void TfmMain::setProgressMaximum(std::uint64_t maximum) {
 void TfmMain::setProgressPosition(std::uint64_t position) {
     // A position beyond the maximum shows as a full bar.
     progressPosition_ = std::min(position, progressMaximum_);
-    showProgress();
+    // Redrawing the bar after every line would cost more than printing the line: it follows in
+    // steps of a thousandth, and exactly at every page end and when the job is over.
+    if (progressPosition_ < shownPosition_ || progressPosition_ - shownPosition_ >= progressMaximum_ / 1000 ||
+        progressPosition_ == progressMaximum_)
+        showProgress();
 }
 
 std::uint64_t TfmMain::progressPosition() {
@@ -319,6 +324,7 @@ void TfmMain::showProgress() {
         progressMaximum_ == 0 ? 0.0 : double(progressPosition_) / double(progressMaximum_);
     pb->setRange(0, barMaximum);
     pb->setValue(int(std::lround(fraction * barMaximum)));
+    shownPosition_ = progressPosition_;
 }
 
 void TfmMain::showPageCount(std::int64_t pages) {
@@ -328,6 +334,7 @@ void TfmMain::showPageCount(std::int64_t pages) {
 }
 
 void TfmMain::processEvents() {
+    showProgress();
     QCoreApplication::processEvents();
 }
 

@@ -99,8 +99,9 @@ private:
     QPushButton* btnClose = nullptr;
 
     // The bar counts in ints; the job's bytes are kept here and shown scaled.
-    std::uint64_t progressMaximum_ = 0;
+    std::uint64_t progressMaximum_ = 100; // the bar's range before the first job
     std::uint64_t progressPosition_ = 0;
+    std::uint64_t shownPosition_ = 0; // the position the bar shows
 
     bool jobRunning_ = false;
     bool closeRequested_ = false; // a close asked for during a job, done when it has ended

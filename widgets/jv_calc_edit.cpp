@@ -22,6 +22,7 @@ TJvCalcEdit::TJvCalcEdit(QWidget* parent) : QLineEdit(parent), button_(new QTool
             refuseEdit();
     });
     connect(this, &QLineEdit::textChanged, this, [this](const QString& newText) {
+        valueIsRead_ = false;
         if (readsAsNumber(newText, -1))
             acceptedText_ = newText;
     });
@@ -43,14 +44,19 @@ bool TJvCalcEdit::readsAsNumber(const QString& text, int maxDecimals) const {
 }
 
 double TJvCalcEdit::value() const {
+    // A print job asks once per line, and the text changes rarely: a reading holds until it does.
+    if (valueIsRead_)
+        return value_;
     bool ok = false;
     const double read = locale().toDouble(plainText(text()), &ok);
     value_ = ok ? read : 0;
+    valueIsRead_ = true;
     return value_;
 }
 
 void TJvCalcEdit::setValue(double value) {
     value_ = value;
+    valueIsRead_ = false;
     showValue();
 }
 
@@ -146,7 +152,9 @@ void TJvCalcEdit::applyDisabledLook() {
 }
 
 void TJvCalcEdit::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange)
+    if (event->type() == QEvent::LocaleChange) {
+        valueIsRead_ = false;
         showValue();
+    }
     QLineEdit::changeEvent(event);
 }

@@ -48,6 +48,7 @@ private:
     void applyDisabledLook();
 
     QToolButton* button_;
-    mutable double value_ = 0; // the value as last read from the text
-    QString acceptedText_;     // the latest text that read as a number, restored when a paste is refused
+    mutable double value_ = 0;         // the value as last read from the text
+    mutable bool valueIsRead_ = false; // value_ was read from the text as it is now
+    QString acceptedText_; // the latest text that read as a number, restored when a paste is refused
 };

@@ -63,6 +63,7 @@ private slots:
     void printSendsTheFileWithTheControlsSettings();
     void printReadsModeFeedAndLengthsFromTheControls();
     void emptyFileShowsAnEmptyBarAndKeepsThePageLabel();
+    void barEndsAtTheBytesWrittenOnALongPage();
     void missingFileShowsItsMessage();
     void printerThatCannotBeOpenedShowsItsMessage();
     void readerFailureShowsTheErrorBoxAndWindowStaysUsable();
@@ -400,6 +401,19 @@ void MainWindowTest::emptyFileShowsAnEmptyBarAndKeepsThePageLabel() {
     QVERIFY(bar->maximum() > bar->minimum()); // 0..0 would be a busy bar
     QCOMPARE(bar->value(), 0);
     QCOMPARE(control<QLabel>("lblPage")->text(), QString("1"));
+}
+
+void MainWindowTest::barEndsAtTheBytesWrittenOnALongPage() {
+    std::string text;
+    for (int i = 0; i < 3001; ++i)
+        text += "ab\r\n";
+    startWith(writeFile("long.txt", text));
+    control<TJvCalcEdit>("edtPage1")->setValue(1e6); // one page: no page end shows the bar
+    printWithoutConversion();
+    auto* bar = control<QProgressBar>("pb");
+    QCOMPARE(bar->maximum(), 12004);
+    QCOMPARE(bar->value(), 9003); // three bytes counted per line
+    QCOMPARE(window_->progressPosition(), std::uint64_t(9003));
 }
 
 void MainWindowTest::missingFileShowsItsMessage() {

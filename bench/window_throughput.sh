@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Printing a 50 MB DOS text file (60-byte CR LF lines) from the window, driven by the harness
+# korvane-window-print on the offscreen platform, against `korvane-print -o` to the same kind of
+# file target, as a ratio of median process times over interleaved runs. The harness also reports
+# the longest stretch in which the window handled no events (its answer time to input).
+# Usage: bench/window_throughput.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/bench-gui}
+runs=${2:-9}
+
+if [ ! -x "$build/bench/korvane-window-print" ] || [ ! -x "$build/cli/korvane-print" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$build" --target korvane-print korvane-window-print >/dev/null
+fi
+export QT_QPA_PLATFORM=offscreen
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+line=$(printf 'Invoice line %045d' 0)            # 58 bytes, and CR LF makes 60
+awk -v line="$line" 'BEGIN { for (i = 0; i < 873813; i++) printf "%s\r\n", line }' >"$work/input.txt" # 52,428,780 bytes
+
+now() { date +%s%N; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+: >"$work/cli.times"
+: >"$work/window.times"
+: >"$work/window.report"
+for _ in $(seq "$runs"); do
+    start=$(now); "$build/cli/korvane-print" -q -o "$work/cli.out" "$work/input.txt" 2>/dev/null
+    echo $(($(now) - start)) >>"$work/cli.times"
+    start=$(now); "$build/bench/korvane-window-print" "$work/input.txt" "$work/window.out" 2>/dev/null >>"$work/window.report"
+    echo $(($(now) - start)) >>"$work/window.times"
+done
+cmp -s "$work/cli.out" "$work/window.out" || { echo "the two outputs differ" >&2; exit 1; }
+
+cli_ns=$(median <"$work/cli.times")
+window_ns=$(median <"$work/window.times")
+job_ms=$(awk '{ print $2 }' "$work/window.report" | median)
+gap_ms=$(awk '{ print $(NF - 1) }' "$work/window.report" | sort -n | tail -1)
+pages=$(awk '{ print $4 }' "$work/window.report" | head -1)
+bytes=$(stat -c %s "$work/input.txt")
+awk -v b="$bytes" -v c="$cli_ns" -v w="$window_ns" -v j="$job_ms" -v g="$gap_ms" -v p="$pages" 'BEGIN {
+    printf "input           %d bytes, %d page ends\n", b, p
+    printf "korvane-print   %8.1f ms (median of the whole process)\n", c / 1e6
+    printf "window harness  %8.1f ms (median of the whole process; the job alone %.1f ms)\n", w / 1e6, j
+    printf "ratio window / korvane-print = %.2f\n", w / c
+    printf "longest stretch without event handling in any run: %.2f ms\n", g
+}'
