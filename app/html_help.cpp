@@ -1,9 +1,26 @@
 #include "app/html_help.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include "app/html_help_win32.h"
+
+HtmlHelp::HtmlHelp()
+    : HtmlHelp([](const QUrl& url) {
+          return html_help_win32::displayTopic(QFile::encodeName(url.toLocalFile()).toStdString());
+      }) {}
+
+void HtmlHelp::closeAll() {
+    html_help_win32::closeAll();
+}
+#else
 HtmlHelp::HtmlHelp() : HtmlHelp([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+
+// The desktop's viewer is a program of its own: its windows are not ours to close.
+void HtmlHelp::closeAll() {}
+#endif
 
 HtmlHelp::HtmlHelp(Opener opener) : opener_(std::move(opener)) {}
 

@@ -4,8 +4,9 @@
 #include <QUrl>
 #include <functional>
 
-// The application's help system, with HTML Help as its only viewer. Elsewhere than on Windows
-// the compiled help file is handed to the desktop's viewer for it; without one, nothing happens.
+// The application's help system, with HTML Help as its only viewer (hhctrl.ocx, loaded on first
+// use). Elsewhere than on Windows the compiled help file is handed to the desktop's viewer for it.
+// Without a viewer, nothing happens.
 class HtmlHelp {
 public:
     // Opens a file with the desktop's viewer; false when none could.
@@ -23,6 +24,8 @@ public:
 
     // Shows the help file's default topic; does nothing without a help file.
     void showContents();
+    // Closes the help windows the program opened; called when the program ends.
+    void closeAll();
 
 private:
     Opener opener_;

@@ -19,5 +19,7 @@ int main(int argc, char** argv) {
         showErrorBox(std::current_exception());
     }
     fmMain.show();
-    return application.exec();
+    const int exitCode = application.exec();
+    help.closeAll();
+    return exitCode;
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -137,6 +138,8 @@ void MainWindowTest::windowHasCaptionAndScaledClientArea() {
     QVERIFY(!(window_->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(window_->windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(window_->font().pointSize(), 8);
+    const QPoint offCentre = window_->geometry().center() - window_->screen()->geometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, "the window is centred on the desktop");
 }
 
 void MainWindowTest::controlsStartAtTheirDefaults_data() {
