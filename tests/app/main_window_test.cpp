@@ -59,6 +59,7 @@ private slots:
     void startUpWithoutPrintersSelectsNothing();
     void helpShowsTheChmBesideTheProgram();
     void helpWithoutChmDoesNothing();
+    void aboutLinkShowsTheAboutBoxModally();
     void openDialogTakesAConfirmedFileAsFullPath();
     void cancelledOpenDialogKeepsTheName();
     void printSendsTheFileWithTheControlsSettings();
@@ -341,6 +342,21 @@ void MainWindowTest::helpWithoutChmDoesNothing() {
     dir_->write("korvane.chm", "put there after start-up");
     control<QToolButton>("btnHelp")->click();
     QVERIFY(opened_.isEmpty());
+}
+
+void MainWindowTest::aboutLinkShowsTheAboutBoxModally() {
+    showWindow();
+    QString shown;
+    bool ownedByWindow = false;
+    whenModalShows([&](QWidget* modal) {
+        shown = modal->metaObject()->className();
+        ownedByWindow = modal->parentWidget() == window_.get();
+        modal->close();
+    });
+    auto* link = control<TJvLinkLabel>("JvLinkLabel2");
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, link->height() / 2));
+    QCOMPARE(shown, QString("TfmAbout"));
+    QVERIFY(ownedByWindow);
 }
 
 void MainWindowTest::openDialogTakesAConfirmedFileAsFullPath() {
