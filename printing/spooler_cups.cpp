@@ -13,6 +13,9 @@ namespace korvane {
 namespace {
 
 constexpr int ConnectTimeoutMs = 30000;
+// libcups sends a document in pieces of at most 2 KiB, each with its own system calls; lines are
+// gathered into pieces of this size instead.
+constexpr std::size_t UploadPieceSize = 64 * 1024;
 
 class Destinations {
 public:
@@ -176,15 +179,35 @@ void CupsSpooler::endPage() {
 
 std::uint32_t CupsSpooler::writeBytes(std::string_view bytes) {
     requireDocument();
-    const http_status_t status = cupsWriteRequestData(connection_.get(), bytes.data(), bytes.size());
-    if (status != HTTP_STATUS_CONTINUE) {
-        failDocument(uploadError(connection_.get(), status));
+    if (pending_.size() + bytes.size() > UploadPieceSize) {
+        upload();
+    }
+    if (bytes.size() >= UploadPieceSize) {
+        upload(bytes);
+    } else {
+        pending_.append(bytes);
     }
     return static_cast<std::uint32_t>(bytes.size());
 }
 
+void CupsSpooler::upload() {
+    upload(pending_);
+    pending_.clear();
+}
+
+void CupsSpooler::upload(std::string_view bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    const http_status_t status = cupsWriteRequestData(connection_.get(), bytes.data(), bytes.size());
+    if (status != HTTP_STATUS_CONTINUE) {
+        failDocument(uploadError(connection_.get(), status));
+    }
+}
+
 void CupsSpooler::endDocument() {
     requireDocument();
+    upload();
     if (cupsFinishDocument(connection_.get(), printer_.c_str()) != IPP_STATUS_OK) {
         failDocument(lastCupsError());
     }
@@ -206,6 +229,7 @@ void CupsSpooler::cancelDocument() noexcept {
     if (connection_) {
         cupsCancelJob2(connection_.get(), printer_.c_str(), jobId_, 0);
     }
+    pending_.clear();
     jobId_ = 0;
 }
 

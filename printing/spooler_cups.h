@@ -22,6 +22,7 @@ CupsServerAddress parseCupsServer(const std::string& server, int defaultPort);
 
 // Prints through a CUPS scheduler as raw jobs: each document is one job that the queue shows under
 // the document's name, and its bytes reach the printer unfiltered, only once the document has ended.
+// Written bytes are sent in pieces, so a lost scheduler may show only at a later write or at the end.
 class CupsSpooler final : public Spooler {
 public:
     // An empty server means libcups' choice: CUPS_SERVER, the client configuration, else the local one.
@@ -51,12 +52,15 @@ private:
 
     Connection connect() const;
     void requireDocument() const;
+    void upload();
+    void upload(std::string_view bytes);
     [[noreturn]] void failDocument(const std::string& what);
 
     CupsServerAddress server_;
     std::string printer_;
     Connection connection_;
-    int jobId_ = 0; // a started document that has not ended yet
+    int jobId_ = 0;       // a started document that has not ended yet
+    std::string pending_; // written bytes not yet sent to the scheduler
 };
 
 } // namespace korvane
