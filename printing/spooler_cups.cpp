@@ -3,7 +3,6 @@
 #include "default_printer.h"
 #include "system_spooler.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <cups/cups.h>
