@@ -52,14 +52,14 @@ int jobState(const PrivateScheduler& scheduler, const std::string& queue, const 
     return newest != nullptr ? newest->state : 0;
 }
 
-// Sends bytes as one document in pieces of the given size.
+// Sends bytes as one document in pieces of the given sizes, taken in turn.
 void printDocument(CupsSpooler& spooler, const std::string& printer, std::string_view bytes,
-                   std::size_t piece = 60) {
+                   const std::vector<std::size_t>& pieces = {60}) {
     spooler.openPrinter(printer);
     spooler.startDocument("document");
     spooler.startPage();
-    for (std::size_t offset = 0; offset < bytes.size(); offset += piece) {
-        const auto part = bytes.substr(offset, piece);
+    for (std::size_t offset = 0, turn = 0; offset < bytes.size(); offset += pieces[turn++ % pieces.size()]) {
+        const auto part = bytes.substr(offset, pieces[turn % pieces.size()]);
         EXPECT_EQ(spooler.writeBytes(part), part.size());
     }
     spooler.endPage();
@@ -101,19 +101,28 @@ TEST(CupsSpooler, RefusesToOpenAnEmptyOrUnknownPrinterOrAStoppedScheduler) {
     EXPECT_THROW(spooler.openPrinter("Korvane-Only"), SpoolerError);
 }
 
-TEST(CupsSpooler, DeliversEveryByteValueExactly) {
+// Written in short lines, in pieces just below and at what the back end gathers, small and large
+// pieces in turn, and all at once.
+TEST(CupsSpooler, DeliversEveryByteValueExactlyWhateverTheWriteSizes) {
     PrivateScheduler& scheduler = PrivateScheduler::shared();
     const std::string queue = PrivateScheduler::sharedQueues().front();
     const std::size_t before = scheduler.printedJobs(queue).size();
     const std::string bytes = everyByteValue(4096); // 1 MiB
+    const std::vector<std::vector<std::size_t>> pieceSizes{
+        {61}, {65535}, {65536}, {7, 100000}, {bytes.size()}};
 
     CupsSpooler spooler(scheduler.server());
-    printDocument(spooler, queue, bytes, 61);
+    for (const auto& pieces : pieceSizes) {
+        printDocument(spooler, queue, bytes, pieces);
+    }
 
-    const auto jobs = scheduler.waitForJobs(queue, before + 1);
-    ASSERT_EQ(jobs.size(), before + 1);
-    EXPECT_TRUE(jobs.back() == bytes)
-        << "received " << jobs.back().size() << " of " << bytes.size() << " bytes";
+    const auto jobs = scheduler.waitForJobs(queue, before + pieceSizes.size());
+    ASSERT_EQ(jobs.size(), before + pieceSizes.size());
+    for (std::size_t job = 0; job < pieceSizes.size(); ++job) {
+        EXPECT_TRUE(jobs[before + job] == bytes)
+            << "pieces of " << testing::PrintToString(pieceSizes[job]) << ": received "
+            << jobs[before + job].size() << " of " << bytes.size() << " bytes";
+    }
 }
 
 TEST(CupsSpooler, NamesTheJobAfterTheDocument) {
