@@ -54,12 +54,16 @@ int main(int argc, char** argv) {
     // are the stretches in which input would wait.
     QElapsedTimer clock;
     qint64 lastTurn = 0;
-    qint64 longestGap = 0;
+    qint64 longestGap = 0;   // between two turns: from one page end to the next
+    qint64 firstStretch = 0; // from pressing Print to the first page end
     int turns = 0;
     QTimer heartbeat;
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, now - lastTurn);
+        if (turns == 0)
+            firstStretch = now - lastTurn;
+        else
+            longestGap = std::max(longestGap, now - lastTurn);
         lastTurn = now;
         ++turns;
     });
@@ -73,9 +77,8 @@ int main(int argc, char** argv) {
         turns = 0;
         window.findChild<QPushButton*>("btnPrint")->click();
         const qint64 end = clock.nsecsElapsed();
-        longestGap = std::max(longestGap, end - lastTurn);
-        std::printf("job %.1f ms, %d event turns, longest gap %.2f ms\n", (end - start) / 1e6, turns,
-                    longestGap / 1e6);
+        std::printf("job %.1f ms, %d event turns, longest gap %.3f ms, first %.2f ms, last %.2f ms\n",
+                    (end - start) / 1e6, turns, longestGap / 1e6, firstStretch / 1e6, (end - lastTurn) / 1e6);
         application.quit();
     });
     return application.exec();

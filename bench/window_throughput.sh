@@ -2,7 +2,8 @@
 # Printing a 50 MB DOS text file (60-byte CR LF lines) from the window, driven by the harness
 # korvane-window-print on the offscreen platform, against `korvane-print -o` to the same kind of
 # file target, as a ratio of median process times over interleaved runs. The harness also reports
-# the longest stretch in which the window handled no events (its answer time to input).
+# the stretches in which the window handled no events (how long input waits): between page ends,
+# before the first one and after the last one (the file target copies its output at the end).
 # Usage: bench/window_throughput.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,13 +38,17 @@ cmp -s "$work/cli.out" "$work/window.out" || { echo "the two outputs differ" >&2
 cli_ns=$(median <"$work/cli.times")
 window_ns=$(median <"$work/window.times")
 job_ms=$(awk '{ print $2 }' "$work/window.report" | median)
-gap_ms=$(awk '{ print $(NF - 1) }' "$work/window.report" | sort -n | tail -1)
+gap_ms=$(awk '{ print $9 }' "$work/window.report" | sort -n | tail -1)
+first_ms=$(awk '{ print $12 }' "$work/window.report" | median)
+last_ms=$(awk '{ print $15 }' "$work/window.report" | median)
 pages=$(awk '{ print $4 }' "$work/window.report" | head -1)
 bytes=$(stat -c %s "$work/input.txt")
-awk -v b="$bytes" -v c="$cli_ns" -v w="$window_ns" -v j="$job_ms" -v g="$gap_ms" -v p="$pages" 'BEGIN {
+awk -v b="$bytes" -v c="$cli_ns" -v w="$window_ns" -v j="$job_ms" -v g="$gap_ms" -v p="$pages" \
+    -v f="$first_ms" -v l="$last_ms" 'BEGIN {
     printf "input           %d bytes, %d page ends\n", b, p
     printf "korvane-print   %8.1f ms (median of the whole process)\n", c / 1e6
     printf "window harness  %8.1f ms (median of the whole process; the job alone %.1f ms)\n", w / 1e6, j
     printf "ratio window / korvane-print = %.2f\n", w / c
-    printf "longest stretch without event handling in any run: %.2f ms\n", g
+    printf "longest stretch between two page ends in any run: %.3f ms\n", g
+    printf "before the first page end %.2f ms, after the last one %.2f ms (medians)\n", f, l
 }'
