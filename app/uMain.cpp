@@ -181,6 +181,7 @@ void TfmMain::connectHandlers() {
     };
     connect(chkFeed, &QCheckBox::clicked, this, trapped([this] { chkFeedClick(); }));
     connect(btnFile, &QToolButton::clicked, this, trapped([this] { btnFileClick(); }));
+    // Print shows its job's error itself, so that a close asked for during the job follows the box.
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
     connect(btnHelp, &QToolButton::clicked, this, trapped([this] { btnHelpClick(); }));
     connect(btnClose, &QPushButton::clicked, this, trapped([this] { btnCloseClick(); }));
