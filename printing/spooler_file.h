@@ -1,8 +1,8 @@
 #pragma once
 
+#include "spool_file.h"
 #include "spooler.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -27,8 +27,8 @@ public:
     std::vector<std::string> printerNames() override;
 
 private:
-    struct Target;
-    std::unique_ptr<Target> target_;
+    std::unique_ptr<SpoolFile> spool_;
+    std::string buffer_;
 };
 
 } // namespace korvane

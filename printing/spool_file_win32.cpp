@@ -1,4 +1,5 @@
-#include "printing/spooler_file.h"
+#include "printing/spool_file.h"
+#include "printing/spooler.h"
 #include "printing/win32_error.h"
 
 #include <algorithm>
@@ -53,30 +54,52 @@ std::string folderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
-} // namespace
-
 // The job's bytes collect in a spool file. A disk file (or a name not yet taken) gets the spool file
 // moved over it at the end; standard output and devices (LPT1, COM1, pipes) get its bytes copied.
-struct FileSpooler::Target {
-    std::string path;      // where the bytes go in the end
-    std::string spoolPath; // empty when the spool file deletes itself on close
-    Handle destination;    // standard output or a device; unused for a moved spool file
-    Handle spool;
-    std::string buffer;
+class Win32SpoolFile final : public SpoolFile {
+public:
+    explicit Win32SpoolFile(const std::string& name) { open(name); }
 
-    ~Target() { discardSpool(); }
+    ~Win32SpoolFile() override { discardSpool(); }
+    Win32SpoolFile(const Win32SpoolFile&) = delete;
+    Win32SpoolFile& operator=(const Win32SpoolFile&) = delete;
 
+    void write(std::string_view bytes) override { writeAll(spool.get(), bytes.data(), bytes.size()); }
+
+    void deliver() override {
+        if (!spoolPath.empty()) {
+            spool.reset();
+            if (!MoveFileExA(spoolPath.c_str(), path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                fail("cannot replace " + path);
+            }
+            spoolPath.clear();
+            return;
+        }
+        if (SetFilePointer(spool.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+            fail("SetFilePointer");
+        }
+        std::string block(1 << 16, '\0');
+        for (;;) {
+            DWORD count = 0;
+            if (!ReadFile(spool.get(), block.data(), static_cast<DWORD>(block.size()), &count, nullptr)) {
+                fail("ReadFile");
+            }
+            if (count == 0) {
+                break;
+            }
+            writeAll(destination.get(), block.data(), count);
+        }
+        spool.reset();
+    }
+
+private:
     void discardSpool() noexcept {
         spool.reset();
         if (!spoolPath.empty()) {
             DeleteFileA(spoolPath.c_str());
             spoolPath.clear();
         }
-    }
-
-    void flush() {
-        writeAll(spool.get(), buffer.data(), buffer.size());
-        buffer.clear();
     }
 
     void openSpoolBeside() {
@@ -129,79 +152,16 @@ struct FileSpooler::Target {
         openSpoolBeside();
     }
 
-    void deliver() {
-        flush();
-        if (!spoolPath.empty()) {
-            spool.reset();
-            if (!MoveFileExA(spoolPath.c_str(), path.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-                fail("cannot replace " + path);
-            }
-            spoolPath.clear();
-            return;
-        }
-        if (SetFilePointer(spool.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
-            fail("SetFilePointer");
-        }
-        std::string block(1 << 16, '\0');
-        for (;;) {
-            DWORD count = 0;
-            if (!ReadFile(spool.get(), block.data(), static_cast<DWORD>(block.size()), &count, nullptr)) {
-                fail("ReadFile");
-            }
-            if (count == 0) {
-                break;
-            }
-            writeAll(destination.get(), block.data(), count);
-        }
-        spool.reset();
-    }
+    std::string path;      // where the bytes go in the end
+    std::string spoolPath; // empty when the spool file deletes itself on close
+    Handle destination;    // standard output or a device; unused for a moved spool file
+    Handle spool;
 };
 
-FileSpooler::FileSpooler() = default;
-FileSpooler::~FileSpooler() = default;
+} // namespace
 
-void FileSpooler::openPrinter(const std::string& printerName) {
-    auto target = std::make_unique<Target>();
-    target->open(printerName);
-    target_ = std::move(target);
-}
-
-void FileSpooler::startDocument(const std::string&) {
-    if (!target_ || !target_->spool.valid()) {
-        throw SpoolerError("no output file is open");
-    }
-}
-
-void FileSpooler::startPage() {}
-
-std::uint32_t FileSpooler::writeBytes(std::string_view bytes) {
-    constexpr std::size_t FlushSize = 1 << 16;
-    target_->buffer.append(bytes);
-    if (target_->buffer.size() >= FlushSize) {
-        target_->flush();
-    }
-    return static_cast<std::uint32_t>(bytes.size());
-}
-
-void FileSpooler::endPage() {}
-
-void FileSpooler::endDocument() {
-    target_->deliver();
-}
-
-void FileSpooler::cancelDocument() noexcept {
-    if (target_) {
-        target_->discardSpool();
-    }
-}
-
-void FileSpooler::closePrinter() noexcept {
-    target_.reset();
-}
-
-std::vector<std::string> FileSpooler::printerNames() {
-    return {};
+std::unique_ptr<SpoolFile> openSpoolFile(const std::string& target) {
+    return std::make_unique<Win32SpoolFile>(target);
 }
 
 } // namespace korvane
