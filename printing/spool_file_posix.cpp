@@ -140,10 +140,6 @@ private:
             openAnonymousSpool();
             return;
         }
-        if (name.empty()) {
-            errno = ENOENT;
-            fail("no output file named");
-        }
         std::error_code error;
         const auto status = std::filesystem::status(name, error); // a missing file is no error here
         error.clear();

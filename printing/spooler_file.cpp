@@ -9,6 +9,9 @@ FileSpooler::~FileSpooler() = default;
 
 void FileSpooler::openPrinter(const std::string& printerName) {
     closePrinter();
+    if (printerName.empty()) {
+        throw SpoolerError("no output file named");
+    }
     spool_ = openSpoolFile(printerName);
 }
 
