@@ -151,6 +151,8 @@ void TfmMain::createControls() {
 
     Label5 = label("Label5", "Page", 222, 244, 25);
     lblPage = label("lblPage", "0", 278, 244, 6);
+    // Drawn at every page end: filling its own background spares repainting the window behind it.
+    lblPage->setAutoFillBackground(true);
 
     btnHelp = pictureButton("btnHelp", korvane::resource_paths::Help);
     btnHelp->setAutoRaise(true);
@@ -301,6 +303,8 @@ double TfmMain::manualPageLength() {
 void TfmMain::setProgressMaximum(std::uint64_t maximum) {
     progressMaximum_ = maximum;
     progressPosition_ = std::min(progressPosition_, progressMaximum_);
+    // A 0..0 range would show a busy bar; an empty file shows an empty one.
+    pb->setRange(0, int(std::clamp<std::uint64_t>(progressMaximum_, 1, INT_MAX)));
     showProgress();
 }
 
@@ -308,7 +312,7 @@ void TfmMain::setProgressPosition(std::uint64_t position) {
     // A position beyond the maximum shows as a full bar.
     progressPosition_ = std::min(position, progressMaximum_);
     // Redrawing the bar after every line would cost more than printing the line: it follows in
-    // steps of a thousandth, and exactly at every page end and when the job is over.
+    // steps of a thousandth, finer than its pixels, and exactly when the job is over.
     if (progressPosition_ < shownPosition_ || progressPosition_ - shownPosition_ >= progressMaximum_ / 1000 ||
         progressPosition_ == progressMaximum_)
         showProgress();
@@ -319,23 +323,24 @@ std::uint64_t TfmMain::progressPosition() {
 }
 
 void TfmMain::showProgress() {
-    // A 0..0 range would show a busy bar; an empty file shows an empty one.
-    const int barMaximum = int(std::clamp<std::uint64_t>(progressMaximum_, 1, INT_MAX));
     const double fraction =
         progressMaximum_ == 0 ? 0.0 : double(progressPosition_) / double(progressMaximum_);
-    pb->setRange(0, barMaximum);
-    pb->setValue(int(std::lround(fraction * barMaximum)));
+    pb->setValue(int(std::lround(fraction * pb->maximum())));
     shownPosition_ = progressPosition_;
 }
 
 void TfmMain::showPageCount(std::int64_t pages) {
-    lblPage->setText(QString::number(pages));
-    lblPage->adjustSize();
+    const QString text = QString::number(pages);
+    // Digits share one width, so the label needs a new size only when the count gains a digit.
+    const bool resize = text.size() != lblPage->text().size();
+    lblPage->setText(text);
+    if (resize) {
+        lblPage->adjustSize();
+    }
     lblPage->repaint();
 }
 
 void TfmMain::processEvents() {
-    showProgress();
     QCoreApplication::processEvents();
 }
 
