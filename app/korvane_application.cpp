@@ -1,12 +1,16 @@
 #include "app/korvane_application.h"
 
 #include "printing/messages.h"
+#include "resources/korvane_resources.h"
 
+#include <QIcon>
 #include <QMessageBox>
 
 KorvaneApplication::KorvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Only the name: a display name would be appended to every window caption.
     setApplicationName(Title);
+    korvane::initResources();
+    setWindowIcon(QIcon(korvane::resource_paths::ProgramIcon));
 }
 
 bool KorvaneApplication::notify(QObject* receiver, QEvent* event) {
