@@ -1,13 +1,18 @@
 #include "code_page.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <stdexcept>
 
 namespace korvane {
 namespace {
 
-using OemTable = std::array<char, 256>;
+struct OemTable {
+    std::array<char, 256> bytes{};
+    bool keepsAscii = false; // every byte below 0x80 stands for itself
+};
 
 class IconvDescriptor {
 public:
@@ -53,9 +58,13 @@ OemTable buildTable(CodePagePair pair) {
         throw std::invalid_argument("Code pages " + std::to_string(pair.ansi) + ":" +
                                     std::to_string(pair.oem) + " are not supported");
     }
-    OemTable table{};
-    for (std::size_t byte = 0; byte < table.size(); ++byte) {
-        table[byte] = converter.convertByte(static_cast<char>(byte)).value_or('?');
+    OemTable table;
+    for (std::size_t byte = 0; byte < table.bytes.size(); ++byte) {
+        table.bytes[byte] = converter.convertByte(static_cast<char>(byte)).value_or('?');
+    }
+    table.keepsAscii = true;
+    for (std::size_t byte = 0; byte < 128; ++byte) {
+        table.keepsAscii = table.keepsAscii && table.bytes[byte] == static_cast<char>(byte);
     }
     return table;
 }
@@ -78,10 +87,25 @@ void SetCodePages(CodePagePair pair) {
 
 void convertToOemInPlace(std::string& bytes) {
     const OemTable& table = currentTable();
-#pragma GCC unroll 8
-    for (char& byte : bytes) {
-        byte = table[static_cast<unsigned char>(byte)];
+    const auto convert = [&](char* from, char* to) {
+        for (char* byte = from; byte != to; ++byte) {
+            *byte = table.bytes[static_cast<unsigned char>(*byte)];
+        }
+    };
+    char* byte = bytes.data();
+    char* const end = byte + bytes.size();
+    if (table.keepsAscii) {
+        // Most of a typical line is ASCII: eight such bytes at a time are passed over whole.
+        constexpr std::uint64_t HighBits = 0x8080808080808080u;
+        for (; end - byte >= 8; byte += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, byte, sizeof word);
+            if ((word & HighBits) != 0) {
+                convert(byte, byte + 8);
+            }
+        }
     }
+    convert(byte, end);
 }
 
 } // namespace korvane

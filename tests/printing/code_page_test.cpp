@@ -62,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(MainPairs, ConvertToOemTest,
                              ConversionCase{{1250, 852}, "\x8A\xE8", "\xE6\x9F"},
                              ConversionCase{
                                  {1251, 866}, std::string("A\0z~\t\x1B", 6), std::string("A\0z~\t\x1B", 6)},
-                             ConversionCase{{1251, 866}, "", ""}));
+                             ConversionCase{{1251, 866}, "", ""},
+        // longer than a word: letters in a word of ASCII, a word of ASCII alone, a letter after it
+        ConversionCase{{1251, 866}, "abcdefg\xC0hijklmno\xFF", "abcdefg\x80hijklmno\xEF"}));
 
 TEST(ConvertToOemTest, EveryByteKeepsItsPlace) {
     SetCodePages({1252, 437});
