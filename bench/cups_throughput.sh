@@ -6,27 +6,22 @@
 # Usage: bench/cups_throughput.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/common.sh"
 build=${1:-$root/build/bench}
 runs=${2:-7}
 
-if [ ! -x "$build/cli/korvane-print" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_GUI=OFF -DKORVANE_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" --target korvane-print >/dev/null
-fi
+ensure_built "$build" OFF korvane-print
 
 work=$(mktemp -d)
 chmod o+x "$work" # the print system's user lp reads the spooled jobs below it
 server=$("$root/scripts/cups-private" start "$work/cups" --queue Bench)
 trap '"$root/scripts/cups-private" stop "$work/cups"; rm -rf "$work"' EXIT
 output="$work/cups/output/Bench"
-line=$(printf 'Invoice line %045d' 0)            # 58 bytes, and CR LF makes 60
-awk -v line="$line" 'BEGIN { for (i = 0; i < 873813; i++) printf "%s\r\n", line }' >"$work/input.txt" # 52,428,780 bytes
+make_dos_file "$work/input.txt"
 lines=873813
 bytes=$(stat -c %s "$work/input.txt")
 korvane_bytes=$((6 + lines * 59 + 3)) # ESC R 2, ESC ! 0, each line with LF alone, ESC ! 0
 
-now() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 jobs_done=0
 # Waits for the next job file and checks its size.
 await_job() {

@@ -7,22 +7,17 @@
 # Usage: bench/window_throughput.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/bench/common.sh"
 build=${1:-$root/build/bench-gui}
 runs=${2:-9}
 
-if [ ! -x "$build/bench/korvane-window-print" ] || [ ! -x "$build/cli/korvane-print" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" --target korvane-print korvane-window-print >/dev/null
-fi
+ensure_built "$build" ON korvane-print korvane-window-print
 export QT_QPA_PLATFORM=offscreen
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-line=$(printf 'Invoice line %045d' 0)            # 58 bytes, and CR LF makes 60
-awk -v line="$line" 'BEGIN { for (i = 0; i < 873813; i++) printf "%s\r\n", line }' >"$work/input.txt" # 52,428,780 bytes
+make_dos_file "$work/input.txt"
 
-now() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 : >"$work/cli.times"
 : >"$work/window.times"

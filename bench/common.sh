@@ -1,0 +1,27 @@
+# Shared by the benchmark scripts: sourced, not run.
+
+# Configures and builds the given targets in a Release build folder when one is missing.
+#   ensure_built BUILD_DIR GUI(ON|OFF) TARGET...
+ensure_built() {
+    local build=$1 gui=$2
+    shift 2
+    local target
+    for target in "$@"; do
+        if [ ! -x "$build/cli/$target" ] && [ ! -x "$build/bench/$target" ]; then
+            cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_GUI="$gui" \
+                -DKORVANE_BUILD_TESTS=OFF >/dev/null
+            cmake --build "$build" --target "$@" >/dev/null
+            return
+        fi
+    done
+}
+
+# Writes the benchmark's input: a 50 MB DOS text file of 873,813 lines of 60 bytes with CR LF.
+make_dos_file() {
+    local line
+    line=$(printf 'Invoice line %045d' 0) # 58 bytes, and CR LF makes 60
+    awk -v line="$line" 'BEGIN { for (i = 0; i < 873813; i++) printf "%s\r\n", line }' >"$1"
+}
+
+now() { date +%s%N; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
