@@ -1,18 +1,12 @@
 #include "code_page.h"
+#include "oem_table.h"
 
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <iconv.h>
-#include <stdexcept>
+#include <optional>
 
 namespace korvane {
 namespace {
-
-struct OemTable {
-    std::array<char, 256> bytes{};
-    bool keepsAscii = false; // every byte below 0x80 stands for itself
-};
 
 class IconvDescriptor {
 public:
@@ -55,18 +49,9 @@ std::string iconvName(int codePage) {
 OemTable buildTable(CodePagePair pair) {
     IconvDescriptor converter(iconvName(pair.oem), iconvName(pair.ansi));
     if (!converter.valid()) {
-        throw std::invalid_argument("Code pages " + std::to_string(pair.ansi) + ":" +
-                                    std::to_string(pair.oem) + " are not supported");
+        throwUnsupportedCodePages(pair);
     }
-    OemTable table;
-    for (std::size_t byte = 0; byte < table.bytes.size(); ++byte) {
-        table.bytes[byte] = converter.convertByte(static_cast<char>(byte)).value_or('?');
-    }
-    table.keepsAscii = true;
-    for (std::size_t byte = 0; byte < 128; ++byte) {
-        table.keepsAscii = table.keepsAscii && table.bytes[byte] == static_cast<char>(byte);
-    }
-    return table;
+    return OemTable([&](char byte) { return converter.convertByte(byte); });
 }
 
 // Built once, on the first conversion or when the pair is chosen.
@@ -86,26 +71,7 @@ void SetCodePages(CodePagePair pair) {
 }
 
 void convertToOemInPlace(std::string& bytes) {
-    const OemTable& table = currentTable();
-    const auto convert = [&](char* from, char* to) {
-        for (char* byte = from; byte != to; ++byte) {
-            *byte = table.bytes[static_cast<unsigned char>(*byte)];
-        }
-    };
-    char* byte = bytes.data();
-    char* const end = byte + bytes.size();
-    if (table.keepsAscii) {
-        // Most of a typical line is ASCII: eight such bytes at a time are passed over whole.
-        constexpr std::uint64_t HighBits = 0x8080808080808080u;
-        for (; end - byte >= 8; byte += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, byte, sizeof word);
-            if ((word & HighBits) != 0) {
-                convert(byte, byte + 8);
-            }
-        }
-    }
-    convert(byte, end);
+    currentTable().convert(bytes);
 }
 
 } // namespace korvane

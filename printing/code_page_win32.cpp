@@ -1,16 +1,13 @@
 #include "printing/code_page.h"
+#include "printing/oem_table.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <windows.h>
 
 namespace korvane {
 namespace {
-
-using OemTable = std::array<char, 256>;
 
 // The OEM byte of one ANSI byte through UTF-16, or nothing when either page lacks the character.
 std::optional<char> convertByte(const CodePagePair& pair, char ansi) {
@@ -29,14 +26,9 @@ std::optional<char> convertByte(const CodePagePair& pair, char ansi) {
 
 OemTable buildTable(const CodePagePair& pair) {
     if (!IsValidCodePage(pair.ansi) || !IsValidCodePage(pair.oem)) {
-        throw std::invalid_argument("Code pages " + std::to_string(pair.ansi) + ":" +
-                                    std::to_string(pair.oem) + " are not supported");
+        throwUnsupportedCodePages(pair);
     }
-    OemTable table{};
-    for (std::size_t byte = 0; byte < table.size(); ++byte) {
-        table[byte] = convertByte(pair, static_cast<char>(byte)).value_or('?');
-    }
-    return table;
+    return OemTable([&](char byte) { return convertByte(pair, byte); });
 }
 
 // Set only when a pair other than the system's is chosen; the system's own pair goes through
@@ -58,9 +50,7 @@ void SetCodePages(CodePagePair pair) {
 
 void convertToOemInPlace(std::string& bytes) {
     if (chosenTable) {
-        for (char& byte : bytes) {
-            byte = (*chosenTable)[static_cast<unsigned char>(byte)];
-        }
+        chosenTable->convert(bytes);
         return;
     }
     // CharToOemBuffA translates in place when source and destination are the same buffer. Its count
