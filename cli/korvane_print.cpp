@@ -48,6 +48,12 @@ void listPrinters(const Options& options, std::FILE* outputStream) {
     }
 }
 
+// Shows an error as the window's error box would word it.
+int reportFailure(std::FILE* errorStream, const std::exception& error) {
+    std::fprintf(errorStream, "korvane-print: %s\n", errorBoxText(error.what()).c_str());
+    return JobFailed;
+}
+
 } // namespace
 
 int runKorvanePrint(const std::vector<std::string>& arguments, std::FILE* outputStream,
@@ -75,8 +81,7 @@ int runKorvanePrint(const std::vector<std::string>& arguments, std::FILE* output
         try {
             listPrinters(options, outputStream);
         } catch (const std::exception& error) {
-            std::fprintf(errorStream, "korvane-print: %s\n", errorBoxText(error.what()).c_str());
-            return JobFailed;
+            return reportFailure(errorStream, error);
         }
         return Success;
     }
@@ -93,8 +98,7 @@ int runKorvanePrint(const std::vector<std::string>& arguments, std::FILE* output
         }
     } catch (const std::exception& error) {
         display.finishProgress();
-        std::fprintf(errorStream, "korvane-print: %s\n", errorBoxText(error.what()).c_str());
-        return JobFailed;
+        return reportFailure(errorStream, error);
     }
     std::fprintf(errorStream, "Pages: %lld\n", static_cast<long long>(display.pageCount()));
     return Success;
