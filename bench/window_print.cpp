@@ -6,36 +6,13 @@
 #include "app/uMain.h"
 #include "printing/spooler_file.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-
-// The file back end, listing the output file as its only printer so the window selects it.
-class OutputFileSpooler : public korvane::Spooler {
-public:
-    explicit OutputFileSpooler(std::string output) : output_(std::move(output)) {}
-
-    void openPrinter(const std::string& name) override { file_.openPrinter(name); }
-    void startDocument(const std::string& name) override { file_.startDocument(name); }
-    void startPage() override { file_.startPage(); }
-    std::uint32_t writeBytes(std::string_view bytes) override { return file_.writeBytes(bytes); }
-    void endPage() override { file_.endPage(); }
-    void endDocument() override { file_.endDocument(); }
-    void cancelDocument() noexcept override { file_.cancelDocument(); }
-    void closePrinter() noexcept override { file_.closePrinter(); }
-    std::vector<std::string> printerNames() override { return {output_}; }
-
-private:
-    std::string output_;
-    korvane::FileSpooler file_;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -45,9 +22,11 @@ int main(int argc, char** argv) {
     const QString input = QFile::decodeName(argv[1]);
     HtmlHelp help;
     KorvaneApplication application(argc, argv);
-    OutputFileSpooler spooler(argv[2]);
+    korvane::FileSpooler spooler;
     TfmMain window(spooler, help);
     window.FormCreate(QCoreApplication::applicationFilePath(), {input});
+    // The file back end lists no printers: the output file stands as the selected one.
+    window.findChild<QComboBox*>("cmbPrinters")->addItem(QFile::decodeName(argv[2]), QByteArray(argv[2]));
     window.show();
 
     // A timer that fires whenever the window gets to handle events: the gaps between its firings
