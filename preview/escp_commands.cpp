@@ -1,0 +1,52 @@
+#include "escp_commands.h"
+
+#include <array>
+
+namespace korvane::preview {
+namespace {
+
+using enum ParameterShape;
+
+constexpr std::array<CommandShape, 256> buildTable() {
+    std::array<CommandShape, 256> table{};
+    auto set = [&](char command, CommandShape shape) { table[static_cast<unsigned char>(command)] = shape; };
+    auto fixed = [&](char command, std::uint8_t count) { set(command, {Fixed, count, 0}); };
+    for (const char command : {'\x0E', '\x0F', '#', '0', '1', '2', '4', '5', '6', '7', '8', '9', '<',
+                               '=',    '>',    '@', 'E', 'F', 'G', 'H', 'M', 'O', 'P', 'T', 'g'}) {
+        fixed(command, 0);
+    }
+    for (const char command :
+         {'\x19', ' ', '!', '%', '+', '-', '/', '3', 'A', 'I', 'J', 'N', 'Q', 'R', 'S',
+          'U',    'W', 'a', 'i', 'j', 'k', 'l', 'm', 'p', 'q', 'r', 's', 't', 'w', 'x'}) {
+        fixed(command, 1);
+    }
+    for (const char command : {'$', '?', '\\', 'c', 'e', 'f'}) {
+        fixed(command, 2);
+    }
+    for (const char command : {':', 'X'}) {
+        fixed(command, 3);
+    }
+    set('C', {FormLength, 0, 0});
+    set('B', {NulTerminated, 0, 16});
+    set('D', {NulTerminated, 0, 32});
+    set('b', {NulTerminated, 1, 16});
+    set('(', {LengthPrefixed, 0, 0});
+    for (const char command : {'K', 'L', 'Y', 'Z'}) {
+        set(command, {BitImage, 2, 0});
+    }
+    set('*', {BitImage, 3, 0});
+    set('^', {NineDotImage, 3, 0});
+    set('&', {Download, 3, 0});
+    set('.', {Raster, 6, 0});
+    return table;
+}
+
+constexpr std::array<CommandShape, 256> Table = buildTable();
+
+} // namespace
+
+CommandShape escapeCommandShape(unsigned char command) {
+    return Table[command];
+}
+
+} // namespace korvane::preview

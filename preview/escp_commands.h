@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace korvane::preview {
+
+// How the parameters after ESC and a command byte are laid out.
+enum class ParameterShape : std::uint8_t {
+    Fixed,          // `count` bytes
+    FormLength,     // ESC C: n, or 0 and n
+    NulTerminated,  // `count` leading bytes, then values up to a NUL (at most `limit` values)
+    LengthPrefixed, // a letter, a 16-bit length, that many bytes (ESC ( x)
+    BitImage,       // `count` bytes (a mode when 3), a 16-bit column count, the columns
+    NineDotImage,   // ESC ^: mode, 16-bit column count, two bytes a column
+    Download,       // ESC &: NUL, first and last code, then per character 3 bytes and its columns
+    Raster,         // ESC .: c v h m and a 16-bit dot count, then the (possibly run-length) rows
+};
+
+struct CommandShape {
+    ParameterShape shape = ParameterShape::Fixed;
+    std::uint8_t count = 0;
+    std::uint8_t limit = 0;
+};
+
+// The parameter layout of ESC followed by `command`; unknown commands take no parameters.
+CommandShape escapeCommandShape(unsigned char command);
+
+} // namespace korvane::preview

@@ -1,0 +1,769 @@
+#include "escp_interpreter.h"
+
+#include "escp_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace korvane::preview {
+namespace {
+
+constexpr unsigned char Esc = 0x1B;
+
+constexpr std::int32_t LineHeight = UnitsPerInch / 6;      // nominal character size and default spacing
+constexpr std::int32_t Sixtieth = UnitsPerInch / 60;       // ESC A, ESC $, 60 dpi images, 8-dot rows
+constexpr std::int32_t OneEightieth = UnitsPerInch / 180;  // ESC 3, ESC J, ESC \, 24-dot rows
+constexpr std::int32_t ThreeSixtieth = UnitsPerInch / 360; // ESC +, ESC c, 48-dot rows
+
+int word(unsigned char low, unsigned char high) {
+    return low | high << 8;
+}
+
+// What one column of a bit image looks like.
+struct ImageMode {
+    std::int32_t step = 0;     // between columns
+    std::int32_t dotPitch = 0; // between dots of a column
+    std::uint8_t bytesPerColumn = 1;
+    bool drawn = true; // false: consumed, not printed
+};
+
+ImageMode imageMode(int mode) {
+    switch (mode) {
+    case 0:
+        return {UnitsPerInch / 60, Sixtieth, 1};
+    case 1:
+    case 2:
+        return {UnitsPerInch / 120, Sixtieth, 1};
+    case 3:
+        return {UnitsPerInch / 240, Sixtieth, 1};
+    case 4:
+        return {UnitsPerInch / 80, Sixtieth, 1};
+    case 6:
+        return {UnitsPerInch / 90, Sixtieth, 1};
+    case 32:
+        return {UnitsPerInch / 60, OneEightieth, 3};
+    case 33:
+        return {UnitsPerInch / 120, OneEightieth, 3};
+    case 38:
+        return {UnitsPerInch / 90, OneEightieth, 3};
+    case 39:
+        return {UnitsPerInch / 180, OneEightieth, 3};
+    case 40:
+        return {UnitsPerInch / 360, OneEightieth, 3};
+    case 71:
+        return {UnitsPerInch / 180, ThreeSixtieth, 6};
+    case 72:
+    case 73:
+        return {UnitsPerInch / 360, ThreeSixtieth, 6};
+    default:
+        return {0, 0, static_cast<std::uint8_t>(mode >= 64 ? 6 : mode >= 32 ? 3 : 1), false};
+    }
+}
+
+// ESC K, L, Y and Z are ESC * with a fixed mode.
+int impliedImageMode(unsigned char command) {
+    switch (command) {
+    case 'K':
+        return 0;
+    case 'L':
+        return 1;
+    case 'Y':
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+} // namespace
+
+class EscpInterpreter::Printer {
+public:
+    Printer(const InterpreterOptions& options, PageSink sink)
+        : paper_(options.paper), table_(options.characterTable), sink_(std::move(sink)) {
+        reset();
+        x_ = leftMargin_;
+        page_.number = 1;
+    }
+
+    void feed(std::string_view bytes) {
+        for (const char byte : bytes) {
+            take(static_cast<unsigned char>(byte));
+        }
+    }
+
+    void finish() {
+        state_ = State::Text;
+        if (!page_.glyphs.empty() || !page_.dots.empty()) {
+            emitPage();
+        }
+    }
+
+    int pagesDone() const { return pagesDone_; }
+
+private:
+    enum class State { Text, Escape, Parameters, Skip, ImageColumns, DownloadHeader, RasterData };
+
+    // --- Parsing -------------------------------------------------------------------------
+
+    void take(unsigned char byte) {
+        switch (state_) {
+        case State::Text:
+            text(byte);
+            return;
+        case State::Escape:
+            command_ = byte;
+            shape_ = escapeCommandShape(byte);
+            parameters_.clear();
+            state_ = State::Parameters;
+            if (parametersComplete()) {
+                endParameters();
+            }
+            return;
+        case State::Parameters:
+            parameters_.push_back(byte);
+            if (parametersComplete()) {
+                endParameters();
+            }
+            return;
+        case State::Skip:
+            if (--skipLeft_ == 0) {
+                afterSkip();
+            }
+            return;
+        case State::ImageColumns:
+            imageByte(byte);
+            return;
+        case State::DownloadHeader:
+            downloadHeaderByte(byte);
+            return;
+        case State::RasterData:
+            rasterByte(byte);
+            return;
+        }
+    }
+
+    bool parametersComplete() const {
+        const std::size_t size = parameters_.size();
+        switch (shape_.shape) {
+        case ParameterShape::Fixed:
+            return size == shape_.count;
+        case ParameterShape::FormLength:
+            return (size == 1 && parameters_[0] != 0) || size == 2;
+        case ParameterShape::NulTerminated:
+            return size > shape_.count &&
+                   (parameters_.back() == 0 || size == std::size_t{shape_.count} + shape_.limit);
+        case ParameterShape::LengthPrefixed:
+            return size == 3;
+        case ParameterShape::BitImage:
+        case ParameterShape::NineDotImage:
+        case ParameterShape::Download:
+        case ParameterShape::Raster:
+            return size == shape_.count;
+        }
+        return true;
+    }
+
+    void endParameters() {
+        state_ = State::Text;
+        switch (shape_.shape) {
+        case ParameterShape::Fixed:
+        case ParameterShape::FormLength:
+        case ParameterShape::NulTerminated:
+            escape();
+            return;
+        case ParameterShape::LengthPrefixed:
+            skip(word(parameters_[1], parameters_[2]));
+            return;
+        case ParameterShape::BitImage:
+            startImage();
+            return;
+        case ParameterShape::NineDotImage:
+            skip(2 * word(parameters_[1], parameters_[2]));
+            return;
+        case ParameterShape::Download:
+            downloadLeft_ = parameters_[2] >= parameters_[1] ? parameters_[2] - parameters_[1] + 1 : 0;
+            startDownloadCharacter();
+            return;
+        case ParameterShape::Raster:
+            startRaster();
+            return;
+        }
+    }
+
+    void skip(std::uint32_t count) {
+        skipLeft_ = count;
+        state_ = count > 0 ? State::Skip : State::Text;
+        if (count == 0) {
+            afterSkip();
+        }
+    }
+
+    // A skipped block may be one character of a download; more may follow.
+    void afterSkip() {
+        state_ = State::Text;
+        if (shape_.shape == ParameterShape::Download) {
+            startDownloadCharacter();
+        }
+    }
+
+    void startDownloadCharacter() {
+        if (downloadLeft_ == 0) {
+            state_ = State::Text;
+            return;
+        }
+        --downloadLeft_;
+        downloadHeader_.clear();
+        state_ = State::DownloadHeader;
+    }
+
+    // Each character: left space, columns, right space; three bytes a column.
+    void downloadHeaderByte(unsigned char byte) {
+        downloadHeader_.push_back(byte);
+        if (downloadHeader_.size() == 3) {
+            skip(3u * downloadHeader_[1]);
+        }
+    }
+
+    void startRaster() {
+        // c v h m nL nH: rows of m dots lines, each nL + 256 nH dots wide.
+        const unsigned compression = parameters_[0];
+        const std::uint32_t rowBytes =
+            (static_cast<std::uint32_t>(word(parameters_[4], parameters_[5])) + 7) / 8;
+        rasterLeft_ = rowBytes * parameters_[3];
+        if (compression == 1) {
+            rasterRun_ = RasterRun::Counter;
+            state_ = rasterLeft_ > 0 ? State::RasterData : State::Text;
+        } else {
+            skip(rasterLeft_);
+        }
+    }
+
+    // Run-length data: a counter below 128 announces that many plus one literal bytes, a counter
+    // from 128 one byte repeated 257 minus the counter times.
+    void rasterByte(unsigned char byte) {
+        switch (rasterRun_) {
+        case RasterRun::Counter:
+            if (byte < 128) {
+                rasterLiterals_ = byte + 1u;
+                rasterRun_ = RasterRun::Literal;
+            } else {
+                rasterRepeat_ = 257u - byte;
+                rasterRun_ = RasterRun::Repeated;
+            }
+            return;
+        case RasterRun::Literal:
+            --rasterLiterals_;
+            rasterDecoded(1);
+            if (rasterLiterals_ == 0 && state_ == State::RasterData) {
+                rasterRun_ = RasterRun::Counter;
+            }
+            return;
+        case RasterRun::Repeated:
+            rasterDecoded(rasterRepeat_);
+            rasterRun_ = RasterRun::Counter;
+            return;
+        }
+    }
+
+    void rasterDecoded(std::uint32_t count) {
+        rasterLeft_ -= std::min(count, rasterLeft_);
+        if (rasterLeft_ == 0) {
+            state_ = State::Text;
+        }
+    }
+
+    // --- Text and control codes ------------------------------------------------------------
+
+    void text(unsigned char byte) {
+        if (byte >= 0x20 && byte != 0x7F) {
+            print(byte);
+            return;
+        }
+        switch (byte) {
+        case Esc:
+            state_ = State::Escape;
+            return;
+        case 0x08: // BS
+            if (x_ - advance() >= leftMargin_) {
+                x_ -= advance();
+            }
+            return;
+        case 0x09: // HT
+            horizontalTab();
+            return;
+        case 0x0A: // LF
+            lineFeed(lineSpacing_);
+            return;
+        case 0x0B: // VT
+            verticalTab();
+            return;
+        case 0x0C: // FF
+            newPage();
+            return;
+        case 0x0D: // CR
+            x_ = leftMargin_;
+            return;
+        case 0x0E: // SO
+            doubleWidthLine_ = true;
+            return;
+        case 0x0F: // SI
+            condensed_ = true;
+            return;
+        case 0x12: // DC2
+            condensed_ = false;
+            return;
+        case 0x14: // DC4
+            doubleWidthLine_ = false;
+            return;
+        default:
+            return;
+        }
+    }
+
+    // The width of a character cell in the current pitch, without double width.
+    std::int32_t columnWidth() const {
+        if (hmi_) {
+            return *hmi_;
+        }
+        switch (pitch_) {
+        case 12:
+            return condensed_ ? UnitsPerInch / 20 : UnitsPerInch / 12;
+        case 15:
+            return UnitsPerInch / 15;
+        default:
+            return condensed_ ? UnitsPerInch * 7 / 120 : UnitsPerInch / 10;
+        }
+    }
+
+    bool doubleWide() const { return doubleWidth_ || doubleWidthLine_; }
+
+    std::int32_t advance() const {
+        const std::int32_t width = columnWidth() + extraSpace_;
+        return doubleWide() ? 2 * width : width;
+    }
+
+    Attributes attributes() const {
+        using namespace attribute;
+        Attributes result = 0;
+        result |= bold_ ? Bold : 0;
+        result |= doubleStrike_ ? DoubleStrike : 0;
+        result |= italic_ ? Italic : 0;
+        result |= underline_ ? Underline : 0;
+        result |= condensed_ && pitch_ != 15 && !hmi_ ? Condensed : 0;
+        result |= doubleWide() ? DoubleWidth : 0;
+        result |= doubleHeight_ ? DoubleHeight : 0;
+        result |= script_ == Script::Super ? Superscript : 0;
+        result |= script_ == Script::Sub ? Subscript : 0;
+        return result;
+    }
+
+    void print(unsigned char byte) {
+        const std::int32_t width = advance();
+        if (x_ + width > rightMargin_ && x_ > leftMargin_) {
+            lineFeed(lineSpacing_);
+        }
+        Glyph glyph{x_, y_, width, doubleHeight_ ? 2 * LineHeight : LineHeight, chart_[byte], attributes()};
+        if (script_ != Script::None) {
+            glyph.height /= 2;
+            glyph.y += script_ == Script::Sub ? glyph.height : 0;
+        }
+        page_.glyphs.push_back(glyph);
+        lowest_ = std::max(lowest_, glyph.y);
+        x_ += width;
+    }
+
+    void horizontalTab() {
+        std::int32_t next = 0;
+        if (tabs_) {
+            const auto found = std::upper_bound(tabs_->begin(), tabs_->end(), x_);
+            if (found == tabs_->end()) {
+                return;
+            }
+            next = *found;
+        } else {
+            const std::int32_t every = 8 * columnWidth();
+            next = leftMargin_ + ((x_ - leftMargin_) / every + 1) * every;
+        }
+        if (next < rightMargin_) {
+            x_ = next;
+        }
+    }
+
+    void verticalTab() {
+        if (verticalTabs_.empty()) {
+            lineFeed(lineSpacing_);
+            return;
+        }
+        const auto found = std::upper_bound(verticalTabs_.begin(), verticalTabs_.end(), y_);
+        if (found == verticalTabs_.end() || *found >= bottom()) {
+            newPage();
+            return;
+        }
+        x_ = leftMargin_;
+        doubleWidthLine_ = false;
+        y_ = *found;
+    }
+
+    void lineFeed(std::int32_t distance) {
+        x_ = leftMargin_;
+        doubleWidthLine_ = false;
+        moveDown(distance);
+    }
+
+    // Moving below the bottom of the printable part of the page goes to the next page's top.
+    void moveDown(std::int32_t distance) {
+        y_ += distance;
+        if (y_ >= bottom()) {
+            newPage();
+        }
+    }
+
+    std::int32_t bottom() const {
+        if (paper_.continuous) {
+            return formLength_ - skipPerforation_;
+        }
+        return std::min(formLength_, paper_.formLength - LineHeight);
+    }
+
+    void newPage() {
+        emitPage();
+        x_ = leftMargin_;
+        y_ = 0;
+        doubleWidthLine_ = false;
+    }
+
+    void emitPage() {
+        page_.width = paper_.width;
+        page_.height = std::max(paper_.continuous ? formLength_ : paper_.formLength, lowest_ + 1);
+        page_.printLeft = paper_.printLeft;
+        sink_(page_);
+        ++pagesDone_;
+        ++page_.number;
+        page_.glyphs.clear();
+        page_.dots.clear();
+        lowest_ = 0;
+    }
+
+    // --- ESC commands ----------------------------------------------------------------------
+
+    void escape() {
+        const std::vector<unsigned char>& p = parameters_;
+        switch (command_) {
+        case '@':
+            reset();
+            return;
+        case '!':
+            masterSelect(p[0]);
+            return;
+        case 'R':
+            applyInternationalSet(chart_, p[0]);
+            return;
+        case 0x0E:
+            doubleWidthLine_ = true;
+            return;
+        case 0x0F:
+            condensed_ = true;
+            return;
+        case 'W':
+            doubleWidth_ = (p[0] & 1) != 0;
+            doubleWidthLine_ = doubleWidthLine_ && doubleWidth_;
+            return;
+        case 'w':
+            doubleHeight_ = (p[0] & 1) != 0;
+            return;
+        case 'P':
+            setPitch(10);
+            return;
+        case 'M':
+            setPitch(12);
+            return;
+        case 'g':
+            setPitch(15);
+            return;
+        case 'c':
+            if (const int units = word(p[0], p[1]); units > 0 && units <= 1080) {
+                hmi_ = units * ThreeSixtieth;
+            }
+            return;
+        case ' ':
+            extraSpace_ = p[0] * OneEightieth;
+            return;
+        case 'E':
+        case 'F':
+            bold_ = command_ == 'E';
+            return;
+        case 'G':
+        case 'H':
+            doubleStrike_ = command_ == 'G';
+            return;
+        case '4':
+        case '5':
+            italic_ = command_ == '4';
+            return;
+        case '-':
+            underline_ = (p[0] & 3) != 0;
+            return;
+        case 'S':
+            script_ = (p[0] & 1) != 0 ? Script::Sub : Script::Super;
+            return;
+        case 'T':
+            script_ = Script::None;
+            return;
+        case '0':
+            lineSpacing_ = UnitsPerInch / 8;
+            return;
+        case '1':
+            lineSpacing_ = UnitsPerInch * 7 / 72;
+            return;
+        case '2':
+            lineSpacing_ = LineHeight;
+            return;
+        case '3':
+            lineSpacing_ = p[0] * OneEightieth;
+            return;
+        case '+':
+            lineSpacing_ = p[0] * ThreeSixtieth;
+            return;
+        case 'A':
+            lineSpacing_ = p[0] * Sixtieth;
+            return;
+        case 'J':
+            moveDown(p[0] * OneEightieth);
+            return;
+        case 'j':
+            y_ = std::max(0, y_ - p[0] * OneEightieth);
+            return;
+        case 'C':
+            setFormLength(p[0] != 0 ? p[0] * lineSpacing_ : p[1] * UnitsPerInch);
+            return;
+        case 'N':
+            if (p[0] > 0 && p[0] * lineSpacing_ < formLength_) {
+                skipPerforation_ = p[0] * lineSpacing_;
+            }
+            return;
+        case 'O':
+            skipPerforation_ = 0;
+            return;
+        case 'l':
+            setMargins(paper_.printLeft + p[0] * columnWidth(), rightMargin_);
+            return;
+        case 'Q':
+            setMargins(leftMargin_, paper_.printLeft + p[0] * columnWidth());
+            return;
+        case '$':
+            moveTo(leftMargin_ + word(p[0], p[1]) * Sixtieth);
+            return;
+        case '\\':
+            moveTo(x_ + static_cast<std::int16_t>(word(p[0], p[1])) * OneEightieth);
+            return;
+        case 'D':
+            setTabs(p);
+            return;
+        case 'B':
+            setVerticalTabs(p);
+            return;
+        default:
+            return;
+        }
+    }
+
+    void masterSelect(unsigned char n) {
+        pitch_ = (n & 0x01) != 0 ? 12 : 10;
+        hmi_.reset();
+        condensed_ = (n & 0x04) != 0;
+        bold_ = (n & 0x08) != 0;
+        doubleStrike_ = (n & 0x10) != 0;
+        doubleWidth_ = (n & 0x20) != 0;
+        italic_ = (n & 0x40) != 0;
+        underline_ = (n & 0x80) != 0;
+    }
+
+    void setPitch(int pitch) {
+        pitch_ = pitch;
+        hmi_.reset();
+    }
+
+    void setFormLength(std::int32_t length) {
+        if (length <= 0) {
+            return;
+        }
+        formLength_ = length;
+        skipPerforation_ = 0;
+        if (y_ >= bottom()) {
+            newPage();
+        }
+    }
+
+    void setMargins(std::int32_t left, std::int32_t right) {
+        const std::int32_t reach = paper_.printLeft + paper_.printWidth;
+        if (left < paper_.printLeft || right > reach || right - left < columnWidth()) {
+            return;
+        }
+        leftMargin_ = left;
+        rightMargin_ = right;
+        x_ = std::clamp(x_, leftMargin_, rightMargin_);
+    }
+
+    void moveTo(std::int32_t x) {
+        if (x >= leftMargin_ && x < rightMargin_) {
+            x_ = x;
+        }
+    }
+
+    // Columns in the current pitch from the left margin, rising; a NUL ends them.
+    void setTabs(const std::vector<unsigned char>& columns) {
+        std::vector<std::int32_t> tabs;
+        for (const unsigned char column : columns) {
+            const std::int32_t x = leftMargin_ + column * columnWidth();
+            if (column == 0 || (!tabs.empty() && x <= tabs.back())) {
+                break;
+            }
+            tabs.push_back(x);
+        }
+        tabs_ = std::move(tabs);
+    }
+
+    // Lines in the current spacing from the top of the form.
+    void setVerticalTabs(const std::vector<unsigned char>& lines) {
+        verticalTabs_.clear();
+        for (const unsigned char line : lines) {
+            const std::int32_t y = line * lineSpacing_;
+            if (line == 0 || (!verticalTabs_.empty() && y <= verticalTabs_.back())) {
+                break;
+            }
+            verticalTabs_.push_back(y);
+        }
+    }
+
+    void reset() {
+        chart_ = codeChart(table_);
+        pitch_ = 10;
+        hmi_.reset();
+        extraSpace_ = 0;
+        condensed_ = doubleWidth_ = doubleWidthLine_ = doubleHeight_ = false;
+        bold_ = doubleStrike_ = italic_ = underline_ = false;
+        script_ = Script::None;
+        lineSpacing_ = LineHeight;
+        formLength_ = paper_.formLength;
+        skipPerforation_ = 0;
+        leftMargin_ = paper_.printLeft;
+        rightMargin_ = paper_.printLeft + paper_.printWidth;
+        tabs_.reset();
+        verticalTabs_.clear();
+    }
+
+    // --- Bit images ------------------------------------------------------------------------
+
+    void startImage() {
+        const bool selectMode = parameters_.size() == 3;
+        const int mode = selectMode ? parameters_[0] : impliedImageMode(command_);
+        image_ = imageMode(mode);
+        imageColumnsLeft_ = static_cast<std::uint32_t>(
+            word(parameters_[selectMode ? 1 : 0], parameters_[selectMode ? 2 : 1]));
+        column_.clear();
+        state_ = imageColumnsLeft_ > 0 ? State::ImageColumns : State::Text;
+    }
+
+    void imageByte(unsigned char byte) {
+        column_.push_back(byte);
+        if (column_.size() < image_.bytesPerColumn) {
+            return;
+        }
+        if (image_.drawn) {
+            drawColumn();
+        }
+        column_.clear();
+        if (--imageColumnsLeft_ == 0) {
+            state_ = State::Text;
+            x_ = std::min(x_, rightMargin_);
+        }
+    }
+
+    // The top pin is the most significant bit of the column's first byte. Dots past the right
+    // margin or the page's end are not printed.
+    void drawColumn() {
+        if (x_ < rightMargin_) {
+            std::int32_t y = y_;
+            for (const unsigned char byte : column_) {
+                for (int bit = 7; bit >= 0; --bit, y += image_.dotPitch) {
+                    if ((byte >> bit & 1) != 0 && y < pageEnd()) {
+                        page_.dots.push_back({x_, y, image_.dotPitch});
+                        lowest_ = std::max(lowest_, y);
+                    }
+                }
+            }
+        }
+        x_ += image_.step;
+    }
+
+    std::int32_t pageEnd() const { return paper_.continuous ? formLength_ : paper_.formLength; }
+
+    enum class Script { None, Super, Sub };
+    enum class RasterRun { Counter, Literal, Repeated };
+
+    const PaperSettings paper_;
+    const CharacterTable table_;
+    PageSink sink_;
+    Page page_;
+    int pagesDone_ = 0;
+    std::int32_t lowest_ = 0; // lowest y printed on the page
+
+    State state_ = State::Text;
+    unsigned char command_ = 0;
+    CommandShape shape_;
+    std::vector<unsigned char> parameters_;
+    std::uint32_t skipLeft_ = 0;
+    std::uint32_t downloadLeft_ = 0;
+    std::vector<unsigned char> downloadHeader_;
+    std::uint32_t rasterLeft_ = 0;
+    std::uint32_t rasterLiterals_ = 0;
+    std::uint32_t rasterRepeat_ = 0;
+    RasterRun rasterRun_ = RasterRun::Counter;
+    ImageMode image_;
+    std::uint32_t imageColumnsLeft_ = 0;
+    std::vector<unsigned char> column_;
+
+    CodeChart chart_{};
+    int pitch_ = 10;
+    std::optional<std::int32_t> hmi_;
+    std::int32_t extraSpace_ = 0;
+    bool condensed_ = false;
+    bool doubleWidth_ = false;
+    bool doubleWidthLine_ = false;
+    bool doubleHeight_ = false;
+    bool bold_ = false;
+    bool doubleStrike_ = false;
+    bool italic_ = false;
+    bool underline_ = false;
+    Script script_ = Script::None;
+    std::int32_t lineSpacing_ = LineHeight;
+    std::int32_t formLength_ = 0;
+    std::int32_t skipPerforation_ = 0;
+    std::int32_t leftMargin_ = 0;
+    std::int32_t rightMargin_ = 0;
+    std::optional<std::vector<std::int32_t>> tabs_; // nothing: every 8 columns
+    std::vector<std::int32_t> verticalTabs_;
+    std::int32_t x_ = 0;
+    std::int32_t y_ = 0;
+};
+
+EscpInterpreter::EscpInterpreter(const InterpreterOptions& options, PageSink sink)
+    : printer_(std::make_unique<Printer>(options, std::move(sink))) {}
+
+EscpInterpreter::~EscpInterpreter() = default;
+
+void EscpInterpreter::feed(std::string_view bytes) {
+    printer_->feed(bytes);
+}
+
+void EscpInterpreter::finish() {
+    printer_->finish();
+}
+
+int EscpInterpreter::pagesDone() const {
+    return printer_->pagesDone();
+}
+
+} // namespace korvane::preview

@@ -1,0 +1,222 @@
+#include "escp_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane::preview {
+namespace {
+
+using namespace attribute;
+
+struct GridCase {
+    const char* name;
+    std::string stream;
+    std::vector<std::string> grid; // of the first page
+    GridCell cell = {};
+};
+
+class TextGridTest : public testing::TestWithParam<GridCase> {};
+
+TEST_P(TextGridTest, FirstPageShowsTheText) {
+    const auto pages = interpret(GetParam().stream);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(textGrid(pages.front(), GetParam().cell), GetParam().grid);
+}
+
+const std::string Line81(81, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Movement, TextGridTest,
+    testing::Values(
+        GridCase{"CrLf", "AB\r\nCD", {"AB", "CD"}},
+        GridCase{"LineFeedReturnsTheCarriage", "AB\nCD\nEF", {"AB", "CD", "EF"}},
+        GridCase{"BlankLinesKeepTheirRows", "A\n\n\nB", {"A", "", "", "B"}},
+        GridCase{"CarriageReturnOverprints", "AB\rX", {"XB"}},
+        GridCase{"BackspaceStepsOneColumnBack", "AB\bX", {"AX"}},
+        GridCase{"BackspaceStopsAtTheMargin", "\bA", {"A"}},
+        GridCase{"TabsEveryEightColumns", "A\tB\tC", {"A       B       C"}},
+        GridCase{"TabsSetByEscD", bytes({ESC, 'D', 3, 6, 0}) + "A\tB\tC\tD", {"A  B  CD"}},
+        GridCase{"EscDWithoutTabsMakesTabsDoNothing", bytes({ESC, 'D', 0}) + "A\tB", {"AB"}},
+        GridCase{"VerticalTabWithoutTabsIsALineFeed", "A\vB", {"A", "B"}},
+        GridCase{"VerticalTabsSetByEscB", bytes({ESC, 'B', 3, 0}) + "A\vB", {"A", "", "", "B"}},
+        GridCase{"TextPastTheRightMarginWraps", Line81, {std::string(80, 'x'), "x"}},
+        GridCase{"LeftMarginByEscL", bytes({ESC, 'l', 5}) + "A\nB", {"     A", "     B"}},
+        GridCase{"RightMarginByEscQ", bytes({ESC, 'Q', 4}) + "ABCDEF", {"ABCD", "EF"}},
+        GridCase{"AbsolutePositionInSixtieths", bytes({ESC, '$', 60, 0}) + "A", {"          A"}},
+        GridCase{"AbsolutePositionPastTheMarginIsIgnored", bytes({ESC, '$', 0xFF, 0x7F}) + "A", {"A"}},
+        GridCase{"RelativePositionInOneEightieths", "A" + bytes({ESC, '\\', 36, 0}) + "B", {"A  B"}},
+        GridCase{"RelativePositionBackwards", "ABC" + bytes({ESC, '\\', 0xDC, 0xFF}) + "X", {"AXC"}},
+        GridCase{"EscJFeedsWithoutReturningTheCarriage", "A" + bytes({ESC, 'J', 30}) + "B", {"A", " B"}},
+        GridCase{"EscJReverseFeed", "A\n" + bytes({ESC, 'j', 30}) + " B", {"AB"}},
+        GridCase{"EightLinesPerInch", bytes({ESC, '0'}) + "A\nB\nC", {"A", "B", "C"}, {72, 90}},
+        GridCase{"EscThreeSpacing", bytes({ESC, '3', 60}) + "A\nB", {"A", "", "B"}},
+        GridCase{"EscASpacing", bytes({ESC, 'A', 20}) + "A\nB", {"A", "", "B"}},
+        GridCase{"EscTwoRestoresSixLinesPerInch", bytes({ESC, '3', 60, ESC, '2'}) + "A\nB", {"A", "B"}},
+        GridCase{"DeleteAndOtherControlsPrintNothing",
+                 "A\x7F\x01\x07\x1A"
+                 "B",
+                 {"AB"}}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    CharacterSets, TextGridTest,
+    testing::Values(
+        GridCase{"GermanSetAsKorvaneSendsIt", bytes({ESC, 'R', 2}) + "@[\\]{|}~", {"§ÄÖÜäöüß"}},
+        GridCase{"UsaSetRestoresAscii", bytes({ESC, 'R', 2, ESC, 'R', 0}) + "@[\\]{|}~", {"@[\\]{|}~"}},
+        GridCase{"UnknownSetIsIgnored", bytes({ESC, 'R', 2, ESC, 'R', 99}) + "@", {"§"}},
+        GridCase{"ResetRestoresTheUsaSet", bytes({ESC, 'R', 2, ESC, '@'}) + "@", {"@"}},
+        GridCase{"UpperHalfFromTheTable", "\x81\xE1\xC9\xB0", {"üß╔░"}}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    IgnoredCommands, TextGridTest,
+    testing::Values(
+        GridCase{"OneParameter", bytes({ESC, 'x', 'A'}) + "B", {"B"}},
+        GridCase{"TwoParameters", bytes({ESC, 'e', 'A', 'A'}) + "B", {"B"}},
+        GridCase{"UnknownCommandTakesNothing", bytes({ESC, '~'}) + "B", {"B"}},
+        GridCase{"ExtendedCommandTakesItsLength", bytes({ESC, '(', 'U', 3, 0, 'A', 'A', 'A'}) + "B", {"B"}},
+        GridCase{
+            "DownloadTakesItsCharacters",
+            bytes({ESC, '&', 0, 'A', 'B', 0, 2, 0, 'A', 'A', 'A', 'A', 'A', 'A', 0, 1, 0, 'A', 'A', 'A'}) +
+                "C",
+            {"C"}},
+        GridCase{
+            "NineDotImageTakesTwoBytesAColumn", bytes({ESC, '^', 0, 2, 0, 'A', 'A', 'A', 'A'}) + "B", {"B"}},
+        GridCase{
+            "RasterTakesItsRows", bytes({ESC, '.', 0, 10, 10, 2, 16, 0, 'A', 'A', 'A', 'A'}) + "B", {"B"}},
+        GridCase{"CompressedRasterCountsDecodedBytes",
+                 bytes({ESC, '.', 1, 10, 10, 1, 32, 0, 0xFE, 'A', 0, 'A'}) + "B",
+                 {"B"}},
+        GridCase{"BitImageDataIsNoText", bytes({ESC, 'K', 12, 0}) + std::string(12, 'A') + "B", {"  B"}}),
+    [](const auto& info) { return info.param.name; });
+
+struct AttributeCase {
+    const char* name;
+    std::string stream; // printed before the letter X
+    std::int32_t width;
+    Attributes attributes;
+};
+
+class AttributeTest : public testing::TestWithParam<AttributeCase> {};
+
+TEST_P(AttributeTest, LetterIsPrintedWithPitchAndAttributes) {
+    const auto pages = interpret(GetParam().stream + "X");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].glyphs.size(), 1u);
+    const Glyph& glyph = pages[0].glyphs[0];
+    EXPECT_EQ(glyph.code, U'X');
+    EXPECT_EQ(glyph.width, GetParam().width);
+    EXPECT_EQ(glyph.attributes, GetParam().attributes);
+}
+
+constexpr std::int32_t Pica = 72, Elite = 60, Fifteen = 48, CondensedPica = 42, CondensedElite = 36;
+
+INSTANTIATE_TEST_SUITE_P(
+    MasterSelect, AttributeTest,
+    testing::Values(AttributeCase{"Plain", bytes({ESC, '!', 0}), Pica, 0},
+                    AttributeCase{"Elite", bytes({ESC, '!', 1}), Elite, 0},
+                    AttributeCase{"ProportionalKeepsThePitch", bytes({ESC, '!', 2}), Pica, 0},
+                    AttributeCase{"Condensed", bytes({ESC, '!', 4}), CondensedPica, Condensed},
+                    AttributeCase{"CondensedElite", bytes({ESC, '!', 5}), CondensedElite, Condensed},
+                    AttributeCase{"Bold", bytes({ESC, '!', 8}), Pica, Bold},
+                    AttributeCase{"DoubleStrike", bytes({ESC, '!', 16}), Pica, DoubleStrike},
+                    AttributeCase{"DoubleWidth", bytes({ESC, '!', 32}), 2 * Pica, DoubleWidth},
+                    AttributeCase{"Italic", bytes({ESC, '!', 64}), Pica, Italic},
+                    AttributeCase{"Underline", bytes({ESC, '!', 128}), Pica, Underline},
+                    AttributeCase{"Everything", bytes({ESC, '!', 0xFF}), 2 * CondensedElite,
+                                  Condensed | Bold | DoubleStrike | DoubleWidth | Italic | Underline},
+                    AttributeCase{"ZeroCancelsEverything", bytes({ESC, '!', 0xFF, ESC, '!', 0}), Pica, 0},
+                    AttributeCase{"ZeroCancelsFifteenPitch", bytes({ESC, 'g', ESC, '!', 0}), Pica, 0}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    SingleCommands, AttributeTest,
+    testing::Values(
+        AttributeCase{"ShiftInCondenses", "\x0F", CondensedPica, Condensed},
+        AttributeCase{"EscShiftInCondenses", bytes({ESC, 0x0F}), CondensedPica, Condensed},
+        AttributeCase{"Dc2EndsCondensed", "\x0F\x12", Pica, 0},
+        AttributeCase{"CondensedElite", bytes({ESC, 'M', 0x0F}), CondensedElite, Condensed},
+        AttributeCase{"FifteenPitchIsNotCondensedFurther", bytes({ESC, 'g', 0x0F}), Fifteen, 0},
+        AttributeCase{"ShiftOutDoublesTheWidth", "\x0E", 2 * Pica, DoubleWidth},
+        AttributeCase{"EscShiftOutDoublesTheWidth", bytes({ESC, 0x0E}), 2 * Pica, DoubleWidth},
+        AttributeCase{"Dc4EndsOneLineDoubleWidth", "\x0E\x14", Pica, 0},
+        AttributeCase{"LineFeedEndsOneLineDoubleWidth", "\x0E\n", Pica, 0},
+        AttributeCase{"EscWOne", bytes({ESC, 'W', 1}), 2 * Pica, DoubleWidth},
+        AttributeCase{"EscWAsciiOne", bytes({ESC, 'W', '1'}), 2 * Pica, DoubleWidth},
+        AttributeCase{"EscWZeroEndsShiftOut", bytes({0x0E, ESC, 'W', 0}), Pica, 0},
+        AttributeCase{"EscWStaysAfterLineFeed", bytes({ESC, 'W', 1, '\n'}), 2 * Pica, DoubleWidth},
+        AttributeCase{"EscM", bytes({ESC, 'M'}), Elite, 0},
+        AttributeCase{"EscP", bytes({ESC, 'M', ESC, 'P'}), Pica, 0},
+        AttributeCase{"EscG", bytes({ESC, 'g'}), Fifteen, 0},
+        AttributeCase{"EscE", bytes({ESC, 'E'}), Pica, Bold},
+        AttributeCase{"EscF", bytes({ESC, 'E', ESC, 'F'}), Pica, 0},
+        AttributeCase{"EscGUpper", bytes({ESC, 'G'}), Pica, DoubleStrike},
+        AttributeCase{"EscH", bytes({ESC, 'G', ESC, 'H'}), Pica, 0},
+        AttributeCase{"EscFour", bytes({ESC, '4'}), Pica, Italic},
+        AttributeCase{"EscFive", bytes({ESC, '4', ESC, '5'}), Pica, 0},
+        AttributeCase{"EscMinusOne", bytes({ESC, '-', 1}), Pica, Underline},
+        AttributeCase{"EscMinusAsciiOne", bytes({ESC, '-', '1'}), Pica, Underline},
+        AttributeCase{"EscMinusAsciiZero", bytes({ESC, '-', 1, ESC, '-', '0'}), Pica, 0},
+        AttributeCase{"DoubleHeight", bytes({ESC, 'w', 1}), Pica, DoubleHeight},
+        AttributeCase{"Superscript", bytes({ESC, 'S', 0}), Pica, Superscript},
+        AttributeCase{"Subscript", bytes({ESC, 'S', 1}), Pica, Subscript},
+        AttributeCase{"EscTEndsScripts", bytes({ESC, 'S', 1, ESC, 'T'}), Pica, 0},
+        AttributeCase{"HorizontalMotionIndex", bytes({ESC, 'c', 40, 0}), 80, 0},
+        AttributeCase{"ExtraSpace", bytes({ESC, ' ', 6}), Pica + 24, 0},
+        AttributeCase{"ResetCancelsEverything", bytes({ESC, '!', 0xFF, ESC, 'g', ESC, '@'}), Pica, 0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(GlyphPlacement, CondensedColumnsStepBySeventeenPointOneFourPerInch) {
+    const auto pages = interpret("\x0F"
+                                 "ABC");
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& page = pages[0];
+    ASSERT_EQ(page.glyphs.size(), 3u);
+    EXPECT_EQ(page.glyphs[0].x, page.printLeft);
+    EXPECT_EQ(page.glyphs[2].x, page.printLeft + 2 * 42);
+    EXPECT_EQ(textGrid(page, {42, 120}), std::vector<std::string>{"ABC"});
+}
+
+TEST(GlyphPlacement, LettersSitAtTheirLinesTopInSixthsOfAnInch) {
+    const auto pages = interpret("A\nB");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].glyphs.size(), 2u);
+    EXPECT_EQ(pages[0].glyphs[0].y, 0);
+    EXPECT_EQ(pages[0].glyphs[1].y, UnitsPerInch / 6);
+    EXPECT_EQ(pages[0].glyphs[1].height, UnitsPerInch / 6);
+}
+
+TEST(GlyphPlacement, SpacesArePlacedSoThatUnderlineRunsThroughThem) {
+    const auto pages = interpret(bytes({ESC, '-', 1}) + "A B");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].glyphs.size(), 3u);
+    EXPECT_EQ(pages[0].glyphs[1].code, U' ');
+    EXPECT_EQ(pages[0].glyphs[1].attributes, Underline);
+}
+
+TEST(BitImage, EightDotColumnsAtSixtyDotsPerInch) {
+    const auto pages = interpret(bytes({ESC, 'K', 2, 0, 0x80, 0x01}) + "A");
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& page = pages[0];
+    const std::int32_t left = page.printLeft;
+    const std::vector<Dot> expected{{left, 0, 12}, {left + 12, 7 * 12, 12}};
+    EXPECT_EQ(page.dots, expected);
+    ASSERT_EQ(page.glyphs.size(), 1u);
+    EXPECT_EQ(page.glyphs[0].x, left + 24);
+}
+
+TEST(BitImage, TwentyFourDotColumnsTopPinFirst) {
+    const auto pages = interpret(bytes({ESC, '*', 39, 1, 0, 0x80, 0x00, 0x01}));
+    ASSERT_EQ(pages.size(), 1u);
+    const std::int32_t left = pages[0].printLeft;
+    const std::vector<Dot> expected{{left, 0, 4}, {left, 23 * 4, 4}};
+    EXPECT_EQ(pages[0].dots, expected);
+}
+
+TEST(BitImage, ColumnsPastTheRightMarginAreDropped) {
+    const auto pages = interpret(bytes({ESC, 'Q', 1, ESC, 'K', 8, 0, 1, 1, 1, 1, 1, 1, 1, 1}));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].dots.size(), 6u); // 1/10 in at 60 dpi
+}
+
+} // namespace
+} // namespace korvane::preview
