@@ -1,0 +1,172 @@
+#include "ui/main_presenter.h"
+
+#include "printing/input_file.h"
+#include "printing/print_job.h"
+#include "printing/printer_list.h"
+#include "ui/error_text.h"
+#include "ui/help_file.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace korvane::ui {
+
+MainPresenter::MainPresenter(MainView& view, Spooler& spooler) : view_(view), spooler_(spooler) {}
+
+void MainPresenter::trapped(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        view_.showErrorBox(errorBoxText(std::current_exception()));
+    }
+}
+
+void MainPresenter::FormCreate(const std::string& programFile, const std::vector<std::string>& arguments) {
+    trapped([&] {
+        const std::string candidate = helpFileFor(programFile);
+        helpFile_ = IsExistingFile(candidate) ? candidate : std::string();
+
+        // The window opens with whatever was done up to an error here; such errors are not shown.
+        try {
+            if (!arguments.empty() && IsExistingFile(arguments.front()))
+                view_.setFileName(arguments.front());
+            const std::vector<std::string> names = GetPrinterNames();
+            view_.addPrinters(names);
+            if (!names.empty())
+                view_.selectPrinter(0);
+        } catch (...) {
+        }
+    });
+}
+
+void MainPresenter::PrintFile(const std::string& fileName) {
+    korvane::PrintFile(fileName, *this, *this, spooler_);
+}
+
+std::vector<std::string> MainPresenter::GetPrinterNames() {
+    return korvane::GetPrinterNames(spooler_);
+}
+
+void MainPresenter::chkFeedClick() {
+    trapped([this] { view_.setManualPageLengthEnabled(!view_.isFeedTicked()); });
+}
+
+void MainPresenter::btnPrintClick() {
+    if (jobRunning_)
+        return;
+    jobRunning_ = true;
+    std::exception_ptr failure;
+    try {
+        PrintFile(view_.fileName());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    jobRunning_ = false;
+    // The error box comes before a close asked for during the job, so that the close does not hide it.
+    trapped([&] {
+        showProgress();
+        if (failure)
+            view_.showErrorBox(errorBoxText(failure));
+        if (std::exchange(closeRequested_, false))
+            view_.closeWindow();
+    });
+}
+
+void MainPresenter::btnFileClick() {
+    trapped([this] {
+        const std::optional<std::string> chosen = view_.runOpenDialog();
+        if (chosen && IsExistingFile(*chosen))
+            view_.setFileName(*chosen);
+    });
+}
+
+void MainPresenter::btnHelpClick() {
+    trapped([this] {
+        if (!helpFile_.empty())
+            view_.showHelp(helpFile_);
+    });
+}
+
+void MainPresenter::btnCloseClick() {
+    trapped([this] { view_.closeWindow(); });
+}
+
+void MainPresenter::JvLinkLabel2LinkClick() {
+    trapped([this] { view_.showAboutBox(); });
+}
+
+bool MainPresenter::requestClose() {
+    if (!jobRunning_)
+        return true;
+    closeRequested_ = true;
+    return false;
+}
+
+std::string MainPresenter::printerName() {
+    return view_.selectedPrinter();
+}
+
+int MainPresenter::printMode() {
+    return view_.selectedMode();
+}
+
+bool MainPresenter::convertToOem() {
+    return view_.isAnsiOemTicked();
+}
+
+double MainPresenter::pageLines() {
+    return view_.pageLinesValue();
+}
+
+bool MainPresenter::automaticFeed() {
+    return view_.isFeedTicked();
+}
+
+double MainPresenter::manualPageLength() {
+    return view_.manualPageLengthValue();
+}
+
+void MainPresenter::setProgressMaximum(std::uint64_t maximum) {
+    progressMaximum_ = maximum;
+    progressPosition_ = std::min(progressPosition_, progressMaximum_);
+    // An empty file shows an empty bar: its range never shrinks to 0..0.
+    barMaximum_ = int(std::clamp<std::uint64_t>(progressMaximum_, 1, INT_MAX));
+    showProgress();
+}
+
+void MainPresenter::setProgressPosition(std::uint64_t position) {
+    // A position beyond the maximum shows as a full bar.
+    progressPosition_ = std::min(position, progressMaximum_);
+    // Redrawing the bar after every line would cost more than printing the line: it follows in steps
+    // of a thousandth, finer than its pixels, and exactly when the job is over.
+    if (progressPosition_ < shownPosition_ || progressPosition_ - shownPosition_ >= progressMaximum_ / 1000 ||
+        progressPosition_ == progressMaximum_)
+        showProgress();
+}
+
+std::uint64_t MainPresenter::progressPosition() {
+    return progressPosition_;
+}
+
+void MainPresenter::showProgress() {
+    const double fraction =
+        progressMaximum_ == 0 ? 0.0 : double(progressPosition_) / double(progressMaximum_);
+    view_.showProgress(int(std::lround(fraction * barMaximum_)), barMaximum_);
+    shownPosition_ = progressPosition_;
+}
+
+void MainPresenter::showPageCount(std::int64_t pages) {
+    view_.showPageCount(std::to_string(pages));
+}
+
+void MainPresenter::processEvents() {
+    view_.processEvents();
+}
+
+void MainPresenter::showMessage(const std::string& text) {
+    view_.showMessage(text);
+}
+
+} // namespace korvane::ui

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "printing/job_display.h"
+#include "printing/job_settings.h"
+#include "printing/spooler.h"
+#include "ui/main_view.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvane::ui {
+
+// What the main window does, whatever draws it: start-up, the handlers of its events, and the print
+// job's settings and display, read from and shown in the view. No handler lets an error out: each
+// shows it in the default error box (errorBoxText) and the program goes on.
+class MainPresenter : public JobSettings, public JobDisplay {
+public:
+    MainPresenter(MainView& view, Spooler& spooler);
+
+    // Decides the help file (helpFileFor, when it exists); then takes the first argument as the file
+    // to print when it names an existing file, and lists the printers, selecting the first. Errors
+    // after the help file step are dropped without a message.
+    void FormCreate(const std::string& programFile, const std::vector<std::string>& arguments);
+
+    // One whole print job for fileName; returns when it has ended. Lets errors out.
+    void PrintFile(const std::string& fileName);
+    std::vector<std::string> GetPrinterNames();
+
+    void chkFeedClick();
+    // Ignored while a job runs: a second job would drive the same bar and label.
+    void btnPrintClick();
+    void btnFileClick();
+    void btnHelpClick();
+    void btnCloseClick();
+    void JvLinkLabel2LinkClick();
+
+    // The window is asked to close (close box, Alt+F4, btnClose): true when it may close now. During a
+    // job the close is remembered, and done through MainView::closeWindow once the job has ended.
+    bool requestClose();
+
+    bool isJobRunning() const { return jobRunning_; }
+    // The help file decided at start-up; empty when there is none.
+    const std::string& helpFile() const { return helpFile_; }
+
+    // JobSettings
+    std::string printerName() override;
+    int printMode() override;
+    bool convertToOem() override;
+    double pageLines() override;
+    bool automaticFeed() override;
+    double manualPageLength() override;
+
+    // JobDisplay
+    void setProgressMaximum(std::uint64_t maximum) override;
+    void setProgressPosition(std::uint64_t position) override;
+    std::uint64_t progressPosition() override;
+    void showPageCount(std::int64_t pages) override;
+    void processEvents() override;
+    void showMessage(const std::string& text) override;
+
+private:
+    // Runs a handler, showing its error in the default error box.
+    void trapped(const std::function<void()>& handler);
+    void showProgress();
+
+    MainView& view_;
+    Spooler& spooler_;
+    std::string helpFile_;
+
+    // The bar counts in ints; the job's bytes are kept here and shown scaled.
+    std::uint64_t progressMaximum_ = 100; // the bar's range before the first job
+    std::uint64_t progressPosition_ = 0;
+    std::uint64_t shownPosition_ = 0; // the position the bar shows
+    int barMaximum_ = 100;
+
+    bool jobRunning_ = false;
+    bool closeRequested_ = false;
+};
+
+} // namespace korvane::ui
