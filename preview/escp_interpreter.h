@@ -11,7 +11,7 @@ namespace korvane::preview {
 
 struct InterpreterOptions {
     PaperSettings paper = letterPaper();
-    CharacterTable characterTable = CharacterTable::Pc437;
+    CharacterTable characterTable = defaultCharacterTable();
 };
 
 // A 24-pin ESC/P printer: feed it the raw stream in pieces of any size, and it hands each page to

@@ -1,7 +1,9 @@
 #include "preview/character_table.h"
 #include "preview/text_grid.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace korvane::preview {
 namespace {
@@ -12,6 +14,10 @@ struct ChartCase {
     unsigned char byte;
     char32_t code;
 };
+
+void PrintTo(const ChartCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CodeChartTest : public testing::TestWithParam<ChartCase> {};
 
@@ -35,6 +41,10 @@ struct CountryCase {
     int set;
     std::string printed; // the twelve code points # $ @ [ \ ] ^ ` { | } ~ in UTF-8
 };
+
+void PrintTo(const CountryCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class InternationalSetTest : public testing::TestWithParam<CountryCase> {};
 
@@ -76,6 +86,42 @@ TEST(CharacterTableByNumber, KnowsTheFourTables) {
     EXPECT_EQ(characterTableByNumber("1252"), std::nullopt);
     EXPECT_EQ(characterTableByNumber("85O"), std::nullopt);
 }
+
+} // namespace
+} // namespace korvane::preview
+
+namespace korvane::preview {
+namespace {
+
+struct DefaultTableCase {
+    const char* codePages;
+    CharacterTable table;
+};
+
+void PrintTo(const DefaultTableCase& c, std::ostream* out) {
+    *out << c.codePages;
+}
+
+class DefaultCharacterTableTest : public testing::TestWithParam<DefaultTableCase> {};
+
+TEST_P(DefaultCharacterTableTest, FollowsTheOemCodePageInEffect) {
+    ::setenv("KORVANE_CODEPAGES", GetParam().codePages, 1);
+    const CharacterTable table = defaultCharacterTable();
+    ::unsetenv("KORVANE_CODEPAGES");
+    EXPECT_EQ(table, GetParam().table);
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, DefaultCharacterTableTest,
+                         testing::Values(DefaultTableCase{"1252:437", CharacterTable::Pc437},
+                                         DefaultTableCase{"1252:850", CharacterTable::Pc850},
+                                         DefaultTableCase{"1250:852", CharacterTable::Pc852},
+                                         DefaultTableCase{"1251:866", CharacterTable::Pc866},
+                                         DefaultTableCase{"1253:737", CharacterTable::Pc437}),
+                         [](const auto& info) {
+                             std::string name = info.param.codePages;
+                             name[4] = '_';
+                             return "Pages" + name;
+                         });
 
 } // namespace
 } // namespace korvane::preview

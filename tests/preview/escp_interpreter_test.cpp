@@ -1,6 +1,7 @@
 #include "escp_test_support.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace korvane::preview {
 namespace {
@@ -12,6 +13,8 @@ struct GridCase {
     std::string stream;
     std::vector<std::string> grid; // of the first page
     GridCell cell = {};
+
+    void PrintTo(const GridCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class TextGridTest : public testing::TestWithParam<GridCase> {};
@@ -95,6 +98,10 @@ struct AttributeCase {
     std::int32_t width;
     Attributes attributes;
 };
+
+void PrintTo(const AttributeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AttributeTest : public testing::TestWithParam<AttributeCase> {};
 

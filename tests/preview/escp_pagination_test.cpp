@@ -1,6 +1,7 @@
 #include "escp_test_support.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace korvane::preview {
 namespace {
@@ -19,6 +20,10 @@ struct PaginationCase {
     PaperSettings paper;
     std::vector<std::size_t> glyphsPerPage;
 };
+
+void PrintTo(const PaginationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PaginationTest : public testing::TestWithParam<PaginationCase> {};
 
@@ -110,7 +115,8 @@ TEST(Streaming, FeedingOneByteAtATimeGivesTheSamePages) {
                                "A\fB";
     const auto whole = interpret(stream);
     std::vector<Page> pieces;
-    EscpInterpreter interpreter({}, [&](const Page& page) { pieces.push_back(page); });
+    EscpInterpreter interpreter({letterPaper(), CharacterTable::Pc437},
+                                [&](const Page& page) { pieces.push_back(page); });
     for (const char byte : stream) {
         interpreter.feed(std::string_view(&byte, 1));
     }

@@ -21,7 +21,9 @@ inline std::string bytes(std::initializer_list<int> values) {
 
 inline constexpr int ESC = 0x1B;
 
-inline std::vector<Page> interpret(std::string_view stream, const InterpreterOptions& options = {}) {
+// The tables are chosen here, so that no test depends on the locale's OEM code page.
+inline std::vector<Page> interpret(std::string_view stream, const InterpreterOptions& options = {
+                                                                letterPaper(), CharacterTable::Pc437}) {
     std::vector<Page> pages;
     EscpInterpreter interpreter(options, [&](const Page& page) { pages.push_back(page); });
     interpreter.feed(stream);
