@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,6 @@ void SetCodePages(CodePagePair pair);
 std::string ConvertToOem(std::string_view ansi);
 
 // The same conversion over the bytes where they stand, for the job's per-line path.
-void convertToOemInPlace(std::string& bytes);
+void convertToOemInPlace(std::span<char> bytes);
 
 } // namespace korvane

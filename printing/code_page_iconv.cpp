@@ -70,7 +70,7 @@ void SetCodePages(CodePagePair pair) {
     activeTable = buildTable(pair);
 }
 
-void convertToOemInPlace(std::string& bytes) {
+void convertToOemInPlace(std::span<char> bytes) {
     currentTable().convert(bytes);
 }
 

@@ -48,7 +48,7 @@ void SetCodePages(CodePagePair pair) {
     chosenTable = buildTable(pair);
 }
 
-void convertToOemInPlace(std::string& bytes) {
+void convertToOemInPlace(std::span<char> bytes) {
     if (chosenTable) {
         chosenTable->convert(bytes);
         return;

@@ -1,10 +1,9 @@
 #include "in_out_error.h"
 #include "input_file.h"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@ namespace {
 // Windows error codes, so that messages read the same on every platform.
 constexpr std::int32_t ErrorSharingViolation = 32;
 constexpr std::int32_t ErrorGenFailure = 31;
+constexpr std::int32_t ErrorFileChanged = 1006; // ERROR_FILE_INVALID: the file was altered from outside
 
 std::int32_t windowsCodeFor(int error) {
     switch (error) {
@@ -50,6 +50,26 @@ std::int32_t windowsCodeFor(int error) {
     throw EInOutError(windowsCodeFor(errno));
 }
 
+// A regular file's size and modification time: when either changes, someone wrote to the file.
+struct Version {
+    off_t size = 0;
+    timespec modified{};
+
+    explicit Version(const struct stat& status) : size(status.st_size), modified(status.st_mtim) {}
+    bool operator==(const Version& other) const {
+        return size == other.size && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+struct stat statusOf(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        throwLastError();
+    }
+    return status;
+}
+
 class PosixInputFile final : public InputFile {
 public:
     explicit PosixInputFile(int descriptor) : descriptor_(descriptor) {}
@@ -61,26 +81,27 @@ public:
     PosixInputFile(const PosixInputFile&) = delete;
     PosixInputFile& operator=(const PosixInputFile&) = delete;
 
-    // Hands out the reader's small blocks from a larger read-ahead: one system call per 128 bytes
-    // would cost more than the whole rest of a job.
-    std::size_t read(char* buffer, std::size_t size) override {
-        if (aheadPosition_ == aheadFill_) {
-            aheadFill_ = readFromSystem(ahead_.data(), ahead_.size());
-            aheadPosition_ = 0;
+    // From now on a change to the file fails the next read.
+    void watchForChanges() {
+        if (const struct stat status = statusOf(descriptor_); S_ISREG(status.st_mode)) {
+            opened_.emplace(status);
         }
-        const std::size_t count = std::min(size, aheadFill_ - aheadPosition_);
-        std::copy_n(ahead_.data() + aheadPosition_, count, buffer);
-        aheadPosition_ += count;
-        return count;
     }
 
-    std::uint64_t size() override {
-        struct stat status {};
-        if (::fstat(descriptor_, &status) != 0) {
-            throwLastError();
+    std::size_t read(char* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t count = ::read(descriptor_, buffer, size);
+            if (count >= 0) {
+                requireUnchanged();
+                return static_cast<std::size_t>(count);
+            }
+            if (errno != EINTR) {
+                throwLastError();
+            }
         }
-        return static_cast<std::uint64_t>(status.st_size);
     }
+
+    std::uint64_t size() override { return static_cast<std::uint64_t>(statusOf(descriptor_).st_size); }
 
     void close() override {
         const int descriptor = descriptor_;
@@ -91,22 +112,16 @@ public:
     }
 
 private:
-    std::size_t readFromSystem(char* buffer, std::size_t size) {
-        for (;;) {
-            const ssize_t count = ::read(descriptor_, buffer, size);
-            if (count >= 0) {
-                return static_cast<std::size_t>(count);
-            }
-            if (errno != EINTR) {
-                throwLastError();
-            }
+    // The read lock is only advisory: a writer that ignores it can cut, grow or rewrite the file under
+    // the job, which would print a mix of old and new text. Such a file fails like a refused read.
+    void requireUnchanged() {
+        if (opened_ && !(Version(statusOf(descriptor_)) == *opened_)) {
+            throw EInOutError(ErrorFileChanged);
         }
     }
 
     int descriptor_;
-    std::array<char, 1 << 16> ahead_{};
-    std::size_t aheadPosition_ = 0;
-    std::size_t aheadFill_ = 0;
+    std::optional<Version> opened_; // only regular files have a size and a time that mean this
 };
 
 // Stands in for "share for reading only": a read lock that a writer's lock conflicts with.
@@ -139,7 +154,9 @@ std::unique_ptr<InputFile> openInputFile(const std::string& fileName) {
         throwLastError();
     }
     lockForReadingOnly(descriptor);
-    return std::make_unique<PosixInputFile>(descriptor);
+    auto file = std::make_unique<PosixInputFile>(descriptor);
+    file->watchForChanges();
+    return file;
 }
 
 bool IsExistingFile(const std::string& fileName) {

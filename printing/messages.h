@@ -10,6 +10,7 @@ namespace messages {
 inline constexpr std::string_view FileNotExist = "File: %s not exist.";
 inline constexpr std::string_view ErrorOpenPrinter = "Error open printer: %s.";
 inline constexpr std::string_view ErrorWritingToPrinter = "Error writing to printer: %s.";
+inline constexpr std::string_view OutOfMemory = "Out of memory";
 } // namespace messages
 
 // Puts argument in place of the first %s of pattern.

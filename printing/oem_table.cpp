@@ -13,7 +13,7 @@ OemTable::OemTable(const std::function<std::optional<char>(char)>& convertByte) 
     }
 }
 
-void OemTable::convert(std::string& bytes) const {
+void OemTable::convert(std::span<char> bytes) const {
     const auto convertRange = [this](char* from, char* to) {
         for (char* byte = from; byte != to; ++byte) {
             *byte = bytes_[static_cast<unsigned char>(*byte)];

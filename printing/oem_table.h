@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace korvane {
@@ -15,7 +16,7 @@ public:
     // convertByte gives the OEM byte of an ANSI byte, or nothing; such bytes become '?'.
     explicit OemTable(const std::function<std::optional<char>(char)>& convertByte);
 
-    void convert(std::string& bytes) const;
+    void convert(std::span<char> bytes) const;
 
 private:
     std::array<char, 256> bytes_{};

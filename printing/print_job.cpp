@@ -1,7 +1,9 @@
 #include "print_job.h"
 
 #include "code_page.h"
+#include "line_buffer.h"
 #include "messages.h"
+#include "out_of_memory.h"
 #include "text_file_reader.h"
 
 #include <algorithm>
@@ -76,14 +78,14 @@ public:
         display_.setProgressMaximum(maximum);
         display_.setProgressPosition(0);
 
-        std::string line;
+        LineBuffer line;
         while (!reader.IsAtEnd()) {
             reader.ReadNextLine(line);
             if (settings_.convertToOem()) {
-                convertToOemInPlace(line);
+                convertToOemInPlace(line.bytes());
             }
-            line += '\x0A';
-            const std::uint32_t written = write(line);
+            line.push_back('\x0A');
+            const std::uint32_t written = write(line.view());
             if (lineCounter_ >= settings_.pageLines()) {
                 FeedPage(lineCounter_);
                 lineCounter_ = 0;
@@ -153,6 +155,10 @@ bool PrintFile(const std::string& fileName, JobSettings& settings, JobDisplay& d
     } catch (const SpoolerError&) {
         display.showMessage(formatMessage(messages::ErrorWritingToPrinter, printerName));
         return false;
+    } catch (const std::bad_alloc&) {
+        // By now the document is cancelled and the job's memory released; the error says what happened
+        // without needing more.
+        throw EOutOfMemory();
     }
     return true;
 }

@@ -24,12 +24,17 @@ void FileSpooler::startDocument(const std::string&) {
 void FileSpooler::startPage() {}
 
 std::uint32_t FileSpooler::writeBytes(std::string_view bytes) {
-    // One file write per line would cost more than the rest of the job.
-    constexpr std::size_t FlushSize = 1 << 16;
-    buffer_.append(bytes);
-    if (buffer_.size() >= FlushSize) {
+    // One file write per line would cost more than the rest of the job. A line that fills the buffer
+    // alone goes out as it is, so that a long line is never held twice.
+    constexpr std::size_t FlushSize = 1 << 18;
+    if (buffer_.size() + bytes.size() > FlushSize) {
         spool_->write(buffer_);
         buffer_.clear();
+    }
+    if (bytes.size() >= FlushSize) {
+        spool_->write(bytes);
+    } else {
+        buffer_.append(bytes);
     }
     return static_cast<std::uint32_t>(bytes.size());
 }

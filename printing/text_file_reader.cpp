@@ -1,5 +1,6 @@
 #include "text_file_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace korvane {
@@ -9,23 +10,20 @@ constexpr char LineFeed = '\x0A';
 constexpr char CarriageReturn = '\x0D';
 constexpr char EndMark = '\x1A';
 
-// The first byte that ends a line or the text. Such bytes are rare in a line, so memchr's wide
-// scans beat looking at every byte.
-const char* findSpecial(const char* begin, const char* end) {
-    const char* found = end;
-    for (const char byte : {LineFeed, CarriageReturn, EndMark}) {
-        if (const void* at = std::memchr(begin, byte, static_cast<std::size_t>(found - begin))) {
-            found = static_cast<const char*>(at);
-        }
-    }
-    return found;
+// Where byte next stands in [from, fill) of block, or fill.
+std::size_t find(const char* block, std::size_t from, std::size_t fill, char byte) {
+    const void* at = std::memchr(block + from, byte, fill - from);
+    return at == nullptr ? fill : static_cast<std::size_t>(static_cast<const char*>(at) - block);
 }
 
 } // namespace
 
 TTextFileReader::TTextFileReader() : TTextFileReader(openInputFile) {}
 
-TTextFileReader::TTextFileReader(FileOpener opener) : opener_(std::move(opener)) {}
+TTextFileReader::TTextFileReader(FileOpener opener)
+    : opener_(std::move(opener)), block_(std::make_unique_for_overwrite<char[]>(BlockSize)) {}
+
+TTextFileReader::~TTextFileReader() = default;
 
 void TTextFileReader::OpenForReading(const std::string& fileName) {
     file_ = opener_(fileName);
@@ -45,10 +43,23 @@ bool TTextFileReader::fillBlock() {
     if (physicalEnd_) {
         return false;
     }
-    blockFill_ = file_->read(block_.data(), block_.size());
+    blockFill_ = file_->read(block_.get(), BlockSize);
     blockPosition_ = 0;
     physicalEnd_ = blockFill_ == 0;
+    nextCarriageReturn_ = find(block_.get(), 0, blockFill_, CarriageReturn);
+    nextEndMark_ = find(block_.get(), 0, blockFill_, EndMark);
     return !physicalEnd_;
+}
+
+const char* TTextFileReader::nextSpecial() {
+    const char* block = block_.get();
+    if (nextCarriageReturn_ < blockPosition_) {
+        nextCarriageReturn_ = find(block, blockPosition_, blockFill_, CarriageReturn);
+    }
+    if (nextEndMark_ < blockPosition_) {
+        nextEndMark_ = find(block, blockPosition_, blockFill_, EndMark);
+    }
+    return block + find(block, blockPosition_, std::min(nextCarriageReturn_, nextEndMark_), LineFeed);
 }
 
 bool TTextFileReader::IsAtEnd() {
@@ -56,20 +67,19 @@ bool TTextFileReader::IsAtEnd() {
 }
 
 std::string TTextFileReader::ReadNextLine() {
-    std::string line;
+    LineBuffer line;
     ReadNextLine(line);
-    return line;
+    return std::string(line.view());
 }
 
-void TTextFileReader::ReadNextLine(std::string& line) {
+void TTextFileReader::ReadNextLine(LineBuffer& line) {
     line.clear();
     while (fillBlock()) {
-        const char* begin = block_.data() + blockPosition_;
-        const char* end = block_.data() + blockFill_;
-        const char* special = findSpecial(begin, end);
-        line.append(begin, special);
-        blockPosition_ = static_cast<std::size_t>(special - block_.data());
-        if (special == end) {
+        const char* begin = block_.get() + blockPosition_;
+        const char* special = nextSpecial();
+        line.append(begin, static_cast<std::size_t>(special - begin));
+        blockPosition_ = static_cast<std::size_t>(special - block_.get());
+        if (blockPosition_ == blockFill_) {
             continue;
         }
         switch (*special) {

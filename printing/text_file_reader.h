@@ -1,8 +1,8 @@
 #pragma once
 
 #include "input_file.h"
+#include "line_buffer.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,33 +11,39 @@
 namespace korvane {
 
 // Reads a DOS text file line by line: a line ends at 0A or 0D 0A, a lone 0D is dropped, the first
-// 1A ends the text, every other byte passes unchanged. Reads the file in blocks of 128 bytes.
+// 1A ends the text, every other byte passes unchanged. Reads the file front to back in large blocks.
 class TTextFileReader {
 public:
     using FileOpener = std::function<std::unique_ptr<InputFile>(const std::string&)>;
+    static constexpr std::size_t BlockSize = std::size_t{1} << 16;
 
     TTextFileReader();
     explicit TTextFileReader(FileOpener opener);
+    ~TTextFileReader();
 
     void OpenForReading(const std::string& fileName);
     std::uint64_t SizeInBytes();
     bool IsAtEnd();
     std::string ReadNextLine();
-    // Same as ReadNextLine, reusing line's storage.
-    void ReadNextLine(std::string& line);
+    // Same as ReadNextLine, into line's storage.
+    void ReadNextLine(LineBuffer& line);
     void CloseReader();
 
 private:
-    static constexpr std::size_t BlockSize = 128;
-
     // Makes sure a byte is waiting in the block; false at the physical end.
     bool fillBlock();
+    // Where the next 0A, 0D or 1A stands in the block, or the block's end.
+    const char* nextSpecial();
 
     FileOpener opener_;
     std::unique_ptr<InputFile> file_;
-    std::array<char, BlockSize> block_{};
+    std::unique_ptr<char[]> block_;
     std::size_t blockPosition_ = 0;
     std::size_t blockFill_ = 0;
+    // Where the next 0D and the next 1A stand in the block (blockFill_ when none does), found once
+    // per block and again only when passed: each byte is looked at once per kind.
+    std::size_t nextCarriageReturn_ = 0;
+    std::size_t nextEndMark_ = 0;
     bool physicalEnd_ = false;
 };
 

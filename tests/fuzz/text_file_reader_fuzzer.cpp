@@ -57,11 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(reader.SizeInBytes() == bytes.size());
 
     std::vector<std::string> lines;
-    std::string line = "left over from before";
+    korvane::LineBuffer line;
+    line.append("left over from before", 21);
     while (!reader.IsAtEnd()) {
         if (reuseLine) {
             reader.ReadNextLine(line);
-            lines.push_back(line);
+            lines.emplace_back(line.view());
         } else {
             lines.push_back(reader.ReadNextLine());
         }

@@ -2,6 +2,7 @@
 #include "printing/text_file_reader.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace korvane::test {
@@ -24,6 +25,26 @@ struct LineCase {
     Lines lines;
 };
 
+// Delivers its bytes in reads of at most a few bytes, as a pipe or a slow network file may.
+class PieceFile : public InputFile {
+public:
+    PieceFile(std::string bytes, std::size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
+
+    std::size_t read(char* buffer, std::size_t size) override {
+        const std::size_t count = std::min({size, piece_, bytes_.size() - offset_});
+        std::copy_n(bytes_.data() + offset_, count, buffer);
+        offset_ += count;
+        return count;
+    }
+    std::uint64_t size() override { return bytes_.size(); }
+    void close() override {}
+
+private:
+    std::string bytes_;
+    std::size_t piece_;
+    std::size_t offset_ = 0;
+};
+
 class LineRulesTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineRulesTest, FileReadsAsTheseLines) {
@@ -36,8 +57,19 @@ TEST_P(LineRulesTest, FileReadsAsTheseLines) {
     reader.CloseReader();
 }
 
+TEST_P(LineRulesTest, SameLinesWhenTheFileArrivesInSmallPieces) {
+    for (const std::size_t piece : {1, 2, 3}) {
+        TTextFileReader reader(
+            [&](const std::string&) { return std::make_unique<PieceFile>(GetParam().bytes, piece); });
+        reader.OpenForReading("pieces");
+
+        EXPECT_EQ(readAll(reader), GetParam().lines) << "pieces of " << piece;
+    }
+}
+
 const std::string Long300(300, 'x');
-const std::string Block127(127, 'y');
+// One byte short of the reader's block, so that what follows meets the block's end.
+const std::string BlockButOne(TTextFileReader::BlockSize - 1, 'y');
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, LineRulesTest,
@@ -70,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "A"}},
         LineCase{"HighBytes", "\x80\xFF\xC0\r\n", {"\x80\xFF\xC0"}},
         LineCase{"LongLine", Long300 + "\r\nB", {Long300, "B"}},
-        LineCase{"CrLfAcrossBlocks", Block127 + "\r\nB", {Block127, "B"}},
-        LineCase{"CrAloneAtBlockEnd", Block127 + "\rB", {Block127 + "B"}},
+        LineCase{"CrLfAcrossBlocks", BlockButOne + "\r\nB", {BlockButOne, "B"}},
+        LineCase{"CrAloneAtBlockEnd", BlockButOne + "\rB", {BlockButOne + "B"}},
         LineCase{"EndMarkInSecondBlock",
-                 Block127 + "\n\x1A"
-                            "B",
-                 {Block127}}),
+                 BlockButOne + "\n\x1A"
+                               "B",
+                 {BlockButOne}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TextFileReaderTest, EndTestConsumesNothing) {
@@ -154,16 +186,19 @@ protected:
     std::unique_ptr<TTextFileReader> reader;
 };
 
-TEST_F(ScriptedReaderTest, ReadsBlocksOf128BytesAndPassesTheNameUnchanged) {
-    open(std::string(300, 'a'));
+constexpr std::size_t Block = TTextFileReader::BlockSize;
 
-    EXPECT_EQ(reader->ReadNextLine(), std::string(300, 'a'));
+TEST_F(ScriptedReaderTest, ReadsWholeBlocksFrontToBackAndPassesTheNameUnchanged) {
+    const std::string line(2 * Block + 300, 'a');
+    open(line);
+
+    EXPECT_EQ(reader->ReadNextLine(), line);
     EXPECT_EQ(openedName, " odd name.txt");
-    EXPECT_EQ(reads, (std::vector<std::size_t>{128, 128, 128, 128})) << "three blocks and the end";
+    EXPECT_EQ(reads, (std::vector<std::size_t>{Block, Block, Block, Block})) << "three blocks and the end";
 }
 
 TEST_F(ScriptedReaderTest, FailedBlockReadRaisesItsCodeAndDeliversNoPartLine) {
-    ScriptedFile& file = open(std::string(200, 'a') + "\r\nB");
+    ScriptedFile& file = open(std::string(Block + 200, 'a') + "\r\nB");
     file.failReadNumber = 2;
 
     try {
