@@ -1,32 +1,46 @@
+#include "spool_file_posix.h"
+
 #include "spool_file.h"
 #include "spooler.h"
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvane {
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
-    throw SpoolerError(what + ": " + std::strerror(errno));
+// The spool file a signal handler removes; a plain pointer, so that the handler may read it.
+std::atomic<const char*> spoolPathForSignal{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+[[noreturn]] void fail() {
+    throw SpoolerError(std::strerror(errno));
+}
+
+[[noreturn]] void fail(int error) {
+    errno = error;
+    fail();
 }
 
 class Descriptor {
 public:
     Descriptor() = default;
-    explicit Descriptor(int value) : value_(value) {}
     ~Descriptor() { reset(); }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
 
     int get() const { return value_; }
     void reset(int value = -1) {
-        if (value_ > 2) {
+        if (value_ >= 0) {
             ::close(value_);
         }
         value_ = value;
@@ -36,6 +50,23 @@ private:
     int value_ = -1;
 };
 
+// Holds back every signal while a spool file is made and announced, so that no handler finds it
+// made but not yet announced.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &previous_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 void writeAll(int descriptor, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(descriptor, data, size);
@@ -43,7 +74,7 @@ void writeAll(int descriptor, const char* data, std::size_t size) {
             if (errno == EINTR) {
                 continue;
             }
-            fail("write");
+            fail();
         }
         data += written;
         size -= static_cast<std::size_t>(written);
@@ -56,8 +87,37 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+// The descriptor that names such as /dev/stdout and /proc/self/fd/1 stand for: those reach the
+// file through a new open, which would lose an appending descriptor's place.
+std::optional<int> descriptorNamedBy(const std::string& name) {
+    if (name == "/dev/stdin" || name == "/dev/stdout" || name == "/dev/stderr") {
+        return name == "/dev/stdin" ? 0 : name == "/dev/stdout" ? 1 : 2;
+    }
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+        if (name.starts_with(folder)) {
+            int descriptor = -1;
+            const char* first = name.data() + folder.size();
+            const char* last = name.data() + name.size();
+            const auto [end, error] = std::from_chars(first, last, descriptor);
+            if (error == std::errc{} && end == last && first != last) {
+                return descriptor;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Gives a replacing file the replaced one's owner and group where the caller may, else leaves the
+// caller's own. The mode is set afterwards: a change of owner may clear it.
+void takeOwnership(int descriptor, const struct stat& original) {
+    const bool taken = ::fchown(descriptor, original.st_uid, original.st_gid) == 0 ||
+                       ::fchown(descriptor, static_cast<uid_t>(-1), original.st_gid) == 0;
+    static_cast<void>(taken);
+}
+
 // The job's bytes collect in a spool file. A regular (or not yet existing) target gets the spool
-// file renamed over it at the end; standard output and devices get the spool file's bytes copied.
+// file renamed over it at the end; standard output, open descriptors and devices get the spool
+// file's bytes copied.
 class PosixSpoolFile final : public SpoolFile {
 public:
     explicit PosixSpoolFile(const std::string& name) { open(name); }
@@ -71,14 +131,16 @@ public:
     void deliver() override {
         if (!spoolPath.empty()) {
             if (::rename(spoolPath.c_str(), path.c_str()) != 0) {
-                fail("cannot replace " + path);
+                fail();
             }
+            // A handler that runs before this finds the name gone already.
+            forgetForSignal();
             spoolPath.clear();
             spool.reset();
             return;
         }
         if (::lseek(spool.get(), 0, SEEK_SET) != 0) {
-            fail("lseek");
+            fail();
         }
         std::string block(1 << 16, '\0');
         for (;;) {
@@ -87,7 +149,7 @@ public:
                 continue;
             }
             if (count < 0) {
-                fail("read");
+                fail();
             }
             if (count == 0) {
                 break;
@@ -102,73 +164,102 @@ private:
         spool.reset();
         if (!spoolPath.empty()) {
             ::unlink(spoolPath.c_str());
+            forgetForSignal();
             spoolPath.clear();
         }
     }
 
-    void openSpoolBeside(const std::filesystem::path& finalPath) {
-        std::string hiddenName = finalPath.filename().string();
-        hiddenName.insert(0, 1, '.');
-        hiddenName.append(".XXXXXX");
-        std::string pattern = (finalPath.parent_path() / hiddenName).string();
-        spool.reset(::mkstemp(pattern.data()));
-        if (spool.get() < 0) {
-            fail("cannot create a file beside " + path);
+    void forgetForSignal() noexcept {
+        const char* mine = spoolPath.c_str();
+        spoolPathForSignal.compare_exchange_strong(mine, nullptr);
+    }
+
+    // A short hidden name beside the target, so that the longest names the folder allows still work.
+    void openSpoolBeside(const std::filesystem::path& finalPath, const struct stat* replaced) {
+        std::string pattern = (finalPath.parent_path() / ".korvane-XXXXXX").string();
+        {
+            SignalsHeld held;
+            spool.reset(::mkstemp(pattern.data()));
+            if (spool.get() < 0) {
+                fail();
+            }
+            spoolPath = pattern;
+            const char* none = nullptr;
+            spoolPathForSignal.compare_exchange_strong(none, spoolPath.c_str());
         }
-        spoolPath = pattern;
-        struct stat existing {};
-        const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
-        ::fchmod(spool.get(), mode);
+        if (replaced != nullptr) {
+            takeOwnership(spool.get(), *replaced);
+        }
+        // Set-user-ID and set-group-ID bits are never carried over to what the job wrote.
+        ::fchmod(spool.get(), replaced != nullptr ? (replaced->st_mode & 0777) : newFileMode());
     }
 
     void openAnonymousSpool() {
         std::FILE* file = std::tmpfile();
         if (file == nullptr) {
-            fail("cannot create a spool file");
+            fail();
         }
-        spool.reset(::dup(::fileno(file)));
+        spool.reset(::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0));
         std::fclose(file);
         if (spool.get() < 0) {
-            fail("cannot create a spool file");
+            fail();
         }
+    }
+
+    void openThrough(int descriptor) {
+        destination.reset(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+        if (destination.get() < 0) {
+            fail();
+        }
+        openAnonymousSpool();
     }
 
     void open(const std::string& name) {
         path = name;
         if (name == "-") {
-            destination.reset(STDOUT_FILENO);
-            openAnonymousSpool();
+            openThrough(STDOUT_FILENO);
             return;
         }
-        std::error_code error;
-        const auto status = std::filesystem::status(name, error); // a missing file is no error here
-        error.clear();
-        if (std::filesystem::is_directory(status)) {
-            errno = EISDIR;
-            fail(name);
+        if (const auto descriptor = descriptorNamedBy(name)) {
+            openThrough(*descriptor);
+            return;
         }
-        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        struct stat existing {};
+        if (::stat(name.c_str(), &existing) != 0) {
+            if (errno != ENOENT) {
+                fail();
+            }
+            openSpoolBeside(name, nullptr);
+            return;
+        }
+        if (S_ISDIR(existing.st_mode)) {
+            fail(EISDIR);
+        }
+        if (!S_ISREG(existing.st_mode)) {
             destination.reset(::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
             if (destination.get() < 0) {
-                fail(name);
+                fail();
             }
             openAnonymousSpool();
             return;
         }
         // Follow a symbolic link so that the file it names is replaced, not the link.
-        const auto target = std::filesystem::exists(status) ? std::filesystem::canonical(name, error)
-                                                            : std::filesystem::path(name);
+        std::error_code error;
+        const auto target = std::filesystem::canonical(name, error);
         if (error) {
-            errno = error.value();
-            fail(name);
+            fail(error.value());
+        }
+        // Renaming over a file needs only the folder's permission; the file's own must count too.
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            fail();
         }
         path = target.string();
-        openSpoolBeside(target);
+        openSpoolBeside(target, &existing);
     }
 
     std::string path;       // where the bytes go in the end
     std::string spoolPath;  // empty when the spool file is anonymous
-    Descriptor destination; // standard output or a device; unused for a renamed spool file
+    Descriptor destination; // standard output, a descriptor or a device; unused for a renamed spool file
     Descriptor spool;
 };
 
@@ -176,6 +267,12 @@ private:
 
 std::unique_ptr<SpoolFile> openSpoolFile(const std::string& target) {
     return std::make_unique<PosixSpoolFile>(target);
+}
+
+void removeSpoolFileForSignal() noexcept {
+    if (const char* path = spoolPathForSignal.load(); path != nullptr) {
+        ::unlink(path);
+    }
 }
 
 } // namespace korvane
