@@ -8,38 +8,89 @@
 #include "printing/printer_list.h"
 #include "printing/spooler_file.h"
 #include "printing/system_spooler.h"
+#include "process.h"
 #include "terminal_display.h"
+#include "watched_spooler.h"
 
+#include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace korvane::cli {
 namespace {
 
-struct Destination {
-    std::unique_ptr<Spooler> spooler;
-    std::string printerName;
-};
+constexpr std::string_view NoPrinters =
+    "no printers are set up; list them with -L, or print to a file with -o";
 
-// The printer named on the command line, else the spooler's default, else the first listed; empty
-// when there is none, which the job then reports as a printer it cannot open.
-std::string choosePrinter(const Options& options, Spooler& spooler) {
-    if (options.printer) {
-        return *options.printer;
-    }
-    if (std::string name = systemDefaultPrinter(options.server); !name.empty()) {
-        return name;
-    }
-    const std::vector<std::string> names = GetPrinterNames(spooler);
-    return names.empty() ? std::string{} : names.front();
-}
+struct Destination {
+    std::unique_ptr<WatchedSpooler> spooler;
+    std::string printerName;
+    bool isPrinter = false;
+    std::string whyNoPrinter; // set when none was named, none is the default and none is listed
+};
 
 Destination chooseDestination(const Options& options) {
     if (options.output) {
-        return {std::make_unique<FileSpooler>(), *options.output};
+        return {
+            std::make_unique<WatchedSpooler>(std::make_unique<FileSpooler>()), *options.output, false, {}};
     }
-    std::unique_ptr<Spooler> spooler = makeSystemSpooler(options.server);
-    std::string printerName = choosePrinter(options, *spooler);
-    return {std::move(spooler), std::move(printerName)};
+    Destination destination{
+        std::make_unique<WatchedSpooler>(makeSystemSpooler(options.server)), {}, true, {}};
+    // The printer named on the command line, else the spooler's default, else the first listed;
+    // empty when there is none, which the job then reports as a printer it cannot open.
+    if (options.printer) {
+        destination.printerName = *options.printer;
+    } else if (std::string name = systemDefaultPrinter(options.server); !name.empty()) {
+        destination.printerName = std::move(name);
+    } else {
+        const std::vector<std::string> names = GetPrinterNames(*destination.spooler);
+        if (names.empty()) {
+            // A listing that failed left its reason behind.
+            const std::string& listingFailure = destination.spooler->failureReason();
+            destination.whyNoPrinter = listingFailure.empty() ? std::string(NoPrinters) : listingFailure;
+        } else {
+            destination.printerName = names.front();
+        }
+    }
+    return destination;
+}
+
+// The output must not overwrite the document while the job reads it.
+void refuseOutputOverInput(const Options& options) {
+    if (!options.output) {
+        return;
+    }
+    const std::string output = *options.output == "-" ? "/dev/stdout" : *options.output;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(options.file, error) &&
+        std::filesystem::equivalent(output, options.file, error)) {
+        throw UsageError("the output " + *options.output + " is the file to print");
+    }
+}
+
+// Why the file to print does not count as existing, as the system words it.
+std::string missingFileReason(const std::string& fileName) {
+    std::error_code error;
+    const auto status = std::filesystem::status(fileName, error);
+    if (std::filesystem::is_directory(status)) {
+        error = std::make_error_code(std::errc::is_a_directory);
+    }
+    return error ? error.message() : std::string();
+}
+
+// The system's reason for a failure the job has shown, on a line of its own.
+void showReason(std::FILE* errorStream, std::string_view reason) {
+    if (!reason.empty()) {
+        std::fprintf(errorStream, "korvane-print: %.*s\n", static_cast<int>(reason.size()), reason.data());
+    }
+}
+
+std::string failureReason(const Options& options, const Destination& destination) {
+    const std::string& reason = destination.spooler->failureReason();
+    if (reason.empty()) {
+        return missingFileReason(options.file); // the job stopped before it asked the spooler
+    }
+    return destination.whyNoPrinter.empty() ? reason : destination.whyNoPrinter;
 }
 
 void listPrinters(const Options& options, std::FILE* outputStream) {
@@ -61,6 +112,7 @@ int runKorvanePrint(const std::vector<std::string>& arguments, std::FILE* output
     Options options;
     try {
         options = parseOptions(arguments);
+        refuseOutputOverInput(options);
         if (options.codePages) {
             SetCodePages(*options.codePages);
         }
@@ -89,12 +141,21 @@ int runKorvanePrint(const std::vector<std::string>& arguments, std::FILE* output
     const bool showProgress = !options.quiet && ::isatty(::fileno(errorStream)) == 1;
     TerminalDisplay display(errorStream, showProgress, options.file);
     try {
-        auto [spooler, printerName] = chooseDestination(options);
-        FixedSettings settings(options, printerName);
-        const bool completed = PrintFile(options.file, settings, display, *spooler);
+        const Destination destination = chooseDestination(options);
+        FixedSettings settings(options, destination.printerName);
+        bool completed = false;
+        {
+            // A printer job is cancelled through the spooler, which no signal handler may call.
+            std::optional<PrinterJobRunning> running;
+            if (destination.isPrinter) {
+                running.emplace();
+            }
+            completed = PrintFile(options.file, settings, display, *destination.spooler);
+        }
         display.finishProgress();
         if (!completed) {
-            return JobFailed;
+            showReason(errorStream, failureReason(options, destination));
+            return terminationSignal() != 0 ? 128 + terminationSignal() : JobFailed;
         }
     } catch (const std::exception& error) {
         display.finishProgress();

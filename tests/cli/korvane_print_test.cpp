@@ -1,10 +1,16 @@
+#include "printing/messages.h"
 #include "support/temp_dir.h"
 #include "support/write_lock_holder.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -19,16 +25,43 @@ struct Outcome {
     std::string err;
 };
 
+// How the program's standard output and error are set up.
+struct Redirections {
+    int outputFlags = O_TRUNC; // O_APPEND: standard output adds to what its file holds, as with >>
+    bool closeError = false;   // as with 2>&-
+};
+
 // Runs the real korvane-print with the arguments, capturing its output; no shell in between.
 class KorvanePrintTest : public ::testing::Test {
 protected:
-    Outcome run(std::vector<std::string> arguments) const {
-        const auto outFile = dir.pathOf(".stdout");
-        const auto errFile = dir.pathOf(".stderr");
+    Outcome run(std::vector<std::string> arguments, const Redirections& redirections = {}) const {
+        return finish(start(std::move(arguments), redirections), redirections);
+    }
+
+    // Starts korvane-print with the signals it catches at their defaults, whatever this process has.
+    pid_t start(std::vector<std::string> arguments, const Redirections& redirections = {}) const {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, dir.pathOf(".stdout").c_str(),
+                                         O_WRONLY | O_CREAT | redirections.outputFlags, 0600);
+        if (redirections.closeError) {
+            posix_spawn_file_actions_addclose(&actions, 2);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 2, dir.pathOf(".stderr").c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        }
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t caught;
+        sigemptyset(&caught);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+            sigaddset(&caught, signal);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes, &caught);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
         arguments.insert(arguments.begin(), KORVANE_PRINT_PATH);
         std::vector<char*> argv;
         for (auto& argument : arguments) {
@@ -36,17 +69,30 @@ protected:
         }
         argv.push_back(nullptr);
         pid_t child = -1;
-        Outcome result;
-        if (posix_spawn(&child, KORVANE_PRINT_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (posix_spawn(&child, KORVANE_PRINT_PATH, &actions, &attributes, argv.data(), environ) != 0) {
+            child = -1;
         }
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
-        result.out = readWholeFile(outFile);
-        result.err = readWholeFile(errFile);
-        std::filesystem::remove(outFile);
-        std::filesystem::remove(errFile);
+        return child;
+    }
+
+    // Waits for the program's end; one that has not ended after a minute is killed.
+    Outcome finish(pid_t child, const Redirections& redirections = {}) const {
+        Outcome result;
+        int status = 0;
+        for (int waited = 0; child > 0 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
+            if (waited == 6000) {
+                ADD_FAILURE() << "korvane-print did not end";
+                ::kill(child, SIGKILL);
+            }
+            ::usleep(10000);
+        }
+        result.status = child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = readWholeFile(dir.pathOf(".stdout"));
+        result.err = redirections.closeError ? std::string() : readWholeFile(dir.pathOf(".stderr"));
+        std::filesystem::remove(dir.pathOf(".stdout"));
+        std::filesystem::remove(dir.pathOf(".stderr"));
         return result;
     }
 
@@ -65,6 +111,10 @@ struct StreamCase {
     std::string stream;
     int pages;
 };
+
+void PrintTo(const StreamCase& streamCase, std::ostream* out) {
+    *out << streamCase.name;
+}
 
 class KorvanePrintStreamTest : public KorvanePrintTest, public ::testing::WithParamInterface<StreamCase> {};
 
@@ -141,20 +191,146 @@ TEST_F(KorvanePrintTest, DashWritesTheStreamToStandardOutput) {
     EXPECT_EQ(result.out, Opening + Closing + "abc\n" + Closing);
 }
 
-TEST_F(KorvanePrintTest, MissingFileFailsWithTheWindowsMessage) {
-    const Outcome result = run({"-o", output(), dir.pathOf("none.txt")});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "korvane-print: File: " + dir.pathOf("none.txt") + " not exist.\n");
-    EXPECT_FALSE(std::filesystem::exists(output()));
+TEST_F(KorvanePrintTest, OutputNamingStandardOutputWritesThroughItsDescriptor) {
+    const auto input = dir.write("in.txt", "abc\r\n");
+    for (const std::string name : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+        dir.write(".stdout", "earlier log\n");
+        const Outcome result = run({"-o", name, "-q", input}, {.outputFlags = O_APPEND});
+        EXPECT_EQ(result.status, 0) << name << ": " << result.err;
+        EXPECT_EQ(result.out, "earlier log\n" + Opening + Closing + "abc\n" + Closing) << name;
+    }
 }
 
-TEST_F(KorvanePrintTest, OutputThatCannotBeCreatedFailsLikeAPrinter) {
-    const auto input = dir.write("in.txt", "abc");
-    const auto target = dir.pathOf("missing-folder/out.prn");
-    const Outcome result = run({"-o", target, input});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "korvane-print: Error open printer: " + target + ".\n");
+TEST_F(KorvanePrintTest, OutputThatIsTheFileToPrintIsAUsageError) {
+    const auto input = dir.write("in.txt", "document\r\n");
+    std::filesystem::create_hard_link(input, dir.pathOf("hard-link.txt"));
+    std::filesystem::create_symlink(input, dir.pathOf("symbolic-link.txt"));
+    for (const auto& name : {input, dir.pathOf("hard-link.txt"), dir.pathOf("symbolic-link.txt")}) {
+        const Outcome result = run({"-o", name, input});
+        EXPECT_EQ(result.status, 2) << name;
+        EXPECT_EQ(result.err, "korvane-print: the output " + name +
+                                  " is the file to print\nTry 'korvane-print --help'.\n");
+        EXPECT_EQ(readWholeFile(input), "document\r\n");
+    }
 }
+
+TEST_F(KorvanePrintTest, ClosedStandardErrorKeepsTheProgramsWordsOutOfTheOutput) {
+    const auto input = dir.write("in.txt", "abc\r\n");
+    const Outcome result = run({"-o", output(), input}, {.closeError = true});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(readWholeFile(output()), Opening + Closing + "abc\n" + Closing);
+}
+
+// The writing end of a named pipe that a job reads as its file, so that the job waits for its lines.
+class LineFeed {
+public:
+    // Waits until the job opens the pipe, which it does after its output is set up.
+    explicit LineFeed(const std::string& pipeName) {
+        ::signal(SIGPIPE, SIG_IGN); // a job that ended early must fail the test, not end it
+        for (int attempt = 0; attempt < 6000 && descriptor_ < 0; ++attempt) {
+            descriptor_ = ::open(pipeName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (descriptor_ < 0) {
+                ::usleep(10000);
+            }
+        }
+    }
+    ~LineFeed() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    LineFeed(const LineFeed&) = delete;
+    LineFeed& operator=(const LineFeed&) = delete;
+
+    bool opened() const { return descriptor_ >= 0; }
+    bool send(const std::string& bytes) const {
+        return ::write(descriptor_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+
+private:
+    int descriptor_ = -1;
+};
+
+struct SignalCase {
+    int signal;
+    std::string name;
+};
+
+void PrintTo(const SignalCase& signalCase, std::ostream* out) {
+    *out << signalCase.name;
+}
+
+class KorvanePrintSignalTest : public KorvanePrintTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(KorvanePrintSignalTest, SignalDuringAFileJobLeavesNothingAndExitsWith128PlusIt) {
+    const auto input = dir.pathOf("in.fifo");
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+    const pid_t child = start({"-o", output(), input});
+    ASSERT_GT(child, 0);
+    Outcome result;
+    {
+        LineFeed feed(input);
+        ASSERT_TRUE(feed.opened());
+        ASSERT_TRUE(feed.send(repeatLine("line\r\n", 100)));
+        ASSERT_EQ(::kill(child, GetParam().signal), 0);
+        result = finish(child); // the pipe stays open: the job is waiting for more lines
+    }
+
+    EXPECT_EQ(result.status, 128 + GetParam().signal) << result.err;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"in.fifo"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KorvanePrintSignalTest,
+                         ::testing::Values(SignalCase{SIGINT, "Interrupt"}, SignalCase{SIGTERM, "Terminate"},
+                                           SignalCase{SIGHUP, "HangUp"}),
+                         [](const auto& info) { return info.param.name; });
+
+struct FailureCase {
+    std::string name;
+    std::string input;  // in the test's folder, "in.txt" holding a line
+    std::string output; // in the test's folder unless absolute
+    std::string firstLine;
+    std::string reason;
+};
+
+void PrintTo(const FailureCase& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+class KorvanePrintFailureTest : public KorvanePrintTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(KorvanePrintFailureTest, ShowsTheMessageAndThenTheSystemsReason) {
+    dir.write("in.txt", "abc\r\n");
+    std::filesystem::create_directory(dir.pathOf("folder"));
+    const auto& failure = GetParam();
+    const auto input = dir.pathOf(failure.input);
+    const auto target = failure.output.starts_with('/') ? failure.output : dir.pathOf(failure.output);
+
+    const Outcome result = run({"-o", target, input});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "korvane-print: " +
+                  formatMessage(failure.firstLine, failure.firstLine.starts_with("File") ? input : target) +
+                  "\nkorvane-print: " + failure.reason + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.pathOf("out.prn")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, KorvanePrintFailureTest,
+    ::testing::Values(
+        FailureCase{"MissingFile", "none.txt", "out.prn", "File: %s not exist.", std::strerror(ENOENT)},
+        FailureCase{"FolderToPrint", "folder", "out.prn", "File: %s not exist.", std::strerror(EISDIR)},
+        FailureCase{"MissingOutputFolder", "in.txt", "no-folder/out.prn", "Error open printer: %s.",
+                    std::strerror(ENOENT)},
+        FailureCase{"OutputIsAFolder", "in.txt", "folder", "Error open printer: %s.", std::strerror(EISDIR)},
+        FailureCase{"FullDevice", "in.txt", "/dev/full", "Error writing to printer: %s.",
+                    std::strerror(ENOSPC)}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(KorvanePrintTest, FailedJobLeavesNoOutputAndShowsTheErrorBoxText) {
     const auto input = dir.write("in.txt", "abc\r\n");

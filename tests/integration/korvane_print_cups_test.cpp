@@ -86,17 +86,24 @@ TEST_F(KorvanePrintPrinting, WithoutADefaultPrinterUsesTheFirstListed) {
     EXPECT_TRUE(scheduler.printedJobs("Korvane-Second").empty());
 }
 
-TEST_F(KorvanePrintPrinting, FailsLikeTheWindowWhenThePrinterCannotBeOpened) {
+TEST_F(KorvanePrintPrinting, FailsLikeTheWindowWhenThePrinterCannotBeOpenedAndSaysWhy) {
     PrivateScheduler scheduler({});
-    const std::vector<std::pair<std::vector<std::string>, std::string>> table{
-        {{Program, "-H", scheduler.server(), input}, "korvane-print: Error open printer: .\n"},
-        {{Program, "-H", scheduler.server(), "-P", "Korvane-Missing", input},
-         "korvane-print: Error open printer: Korvane-Missing.\n"}};
-    for (const auto& [command, message] : table) {
-        const ProgramResult result = runProgram(command);
-        EXPECT_EQ(result.status, 1) << message;
-        EXPECT_EQ(result.err, message);
-    }
+    const std::string noPrinters =
+        "korvane-print: Error open printer: .\n"
+        "korvane-print: no printers are set up; list them with -L, or print to a file with -o\n";
+    const ProgramResult withoutName = runProgram({Program, "-H", scheduler.server(), input});
+    EXPECT_EQ(withoutName.status, 1);
+    EXPECT_EQ(withoutName.err, noPrinters);
+
+    // The second line is the scheduler's own answer.
+    const ProgramResult missing =
+        runProgram({Program, "-H", scheduler.server(), "-P", "Korvane-Missing", input});
+    EXPECT_EQ(missing.status, 1);
+    const std::string firstLine = "korvane-print: Error open printer: Korvane-Missing.\n";
+    ASSERT_TRUE(missing.err.starts_with(firstLine + "korvane-print: ")) << missing.err;
+    const std::string reason = missing.err.substr(firstLine.size());
+    EXPECT_GT(reason.size(), std::string("korvane-print: \n").size()) << missing.err;
+    EXPECT_EQ(reason.find('\n'), reason.size() - 1) << "one line: " << missing.err;
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#include "process.h"
+
+namespace korvane::cli {
+
+// Windows gives a console program its standard handles and ends it on Ctrl+C by itself.
+void prepareProcess() {}
+
+int terminationSignal() noexcept {
+    return 0;
+}
+
+std::string terminationReason() {
+    return {};
+}
+
+PrinterJobRunning::PrinterJobRunning() = default;
+PrinterJobRunning::~PrinterJobRunning() = default;
+
+} // namespace korvane::cli
