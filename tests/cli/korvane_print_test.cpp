@@ -1,4 +1,5 @@
 #include "printing/messages.h"
+#include "support/child_program.h"
 #include "support/temp_dir.h"
 #include "support/write_lock_holder.h"
 
@@ -7,93 +8,26 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace korvane::test {
 namespace {
 
 using namespace std::string_literals;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// How the program's standard output and error are set up.
-struct Redirections {
-    int outputFlags = O_TRUNC; // O_APPEND: standard output adds to what its file holds, as with >>
-    bool closeError = false;   // as with 2>&-
-};
-
 // Runs the real korvane-print with the arguments, capturing its output; no shell in between.
 class KorvanePrintTest : public ::testing::Test {
 protected:
-    Outcome run(std::vector<std::string> arguments, const Redirections& redirections = {}) const {
-        return finish(start(std::move(arguments), redirections), redirections);
+    static ChildOutcome run(std::vector<std::string> arguments, const Redirections& redirections = {},
+                            const std::string& outputFile = {}) {
+        return start(std::move(arguments), redirections, outputFile).finish();
     }
 
-    // Starts korvane-print with the signals it catches at their defaults, whatever this process has.
-    pid_t start(std::vector<std::string> arguments, const Redirections& redirections = {}) const {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, dir.pathOf(".stdout").c_str(),
-                                         O_WRONLY | O_CREAT | redirections.outputFlags, 0600);
-        if (redirections.closeError) {
-            posix_spawn_file_actions_addclose(&actions, 2);
-        } else {
-            posix_spawn_file_actions_addopen(&actions, 2, dir.pathOf(".stderr").c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        }
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t caught;
-        sigemptyset(&caught);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-            sigaddset(&caught, signal);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigdefault(&attributes, &caught);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    static ChildProgram start(std::vector<std::string> arguments, const Redirections& redirections = {},
+                              const std::string& outputFile = {}) {
         arguments.insert(arguments.begin(), KORVANE_PRINT_PATH);
-        std::vector<char*> argv;
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        pid_t child = -1;
-        if (posix_spawn(&child, KORVANE_PRINT_PATH, &actions, &attributes, argv.data(), environ) != 0) {
-            child = -1;
-        }
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-        return child;
-    }
-
-    // Waits for the program's end; one that has not ended after a minute is killed.
-    Outcome finish(pid_t child, const Redirections& redirections = {}) const {
-        Outcome result;
-        int status = 0;
-        for (int waited = 0; child > 0 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) {
-            if (waited == 6000) {
-                ADD_FAILURE() << "korvane-print did not end";
-                ::kill(child, SIGKILL);
-            }
-            ::usleep(10000);
-        }
-        result.status = child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readWholeFile(dir.pathOf(".stdout"));
-        result.err = redirections.closeError ? std::string() : readWholeFile(dir.pathOf(".stderr"));
-        std::filesystem::remove(dir.pathOf(".stdout"));
-        std::filesystem::remove(dir.pathOf(".stderr"));
-        return result;
+        return ChildProgram(std::move(arguments), redirections, outputFile);
     }
 
     std::string output() const { return dir.pathOf("out.prn"); }
@@ -123,7 +57,7 @@ TEST_P(KorvanePrintStreamTest, WritesTheExactStream) {
     auto arguments = GetParam().options;
     arguments.insert(arguments.end(), {"-o", output(), input});
 
-    const Outcome result = run(arguments);
+    const ChildOutcome result = run(arguments);
 
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(readWholeFile(output()), GetParam().stream);
@@ -186,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KorvanePrintTest, DashWritesTheStreamToStandardOutput) {
     const auto input = dir.write("in.txt", "abc\r\n");
-    const Outcome result = run({"-o", "-", "-q", input});
+    const ChildOutcome result = run({"-o", "-", "-q", input});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, Opening + Closing + "abc\n" + Closing);
 }
@@ -194,8 +128,8 @@ TEST_F(KorvanePrintTest, DashWritesTheStreamToStandardOutput) {
 TEST_F(KorvanePrintTest, OutputNamingStandardOutputWritesThroughItsDescriptor) {
     const auto input = dir.write("in.txt", "abc\r\n");
     for (const std::string name : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
-        dir.write(".stdout", "earlier log\n");
-        const Outcome result = run({"-o", name, "-q", input}, {.outputFlags = O_APPEND});
+        const auto log = dir.write("log.prn", "earlier log\n");
+        const ChildOutcome result = run({"-o", name, "-q", input}, {.outputFlags = O_APPEND}, log);
         EXPECT_EQ(result.status, 0) << name << ": " << result.err;
         EXPECT_EQ(result.out, "earlier log\n" + Opening + Closing + "abc\n" + Closing) << name;
     }
@@ -206,7 +140,7 @@ TEST_F(KorvanePrintTest, OutputThatIsTheFileToPrintIsAUsageError) {
     std::filesystem::create_hard_link(input, dir.pathOf("hard-link.txt"));
     std::filesystem::create_symlink(input, dir.pathOf("symbolic-link.txt"));
     for (const auto& name : {input, dir.pathOf("hard-link.txt"), dir.pathOf("symbolic-link.txt")}) {
-        const Outcome result = run({"-o", name, input});
+        const ChildOutcome result = run({"-o", name, input});
         EXPECT_EQ(result.status, 2) << name;
         EXPECT_EQ(result.err, "korvane-print: the output " + name +
                                   " is the file to print\nTry 'korvane-print --help'.\n");
@@ -216,40 +150,10 @@ TEST_F(KorvanePrintTest, OutputThatIsTheFileToPrintIsAUsageError) {
 
 TEST_F(KorvanePrintTest, ClosedStandardErrorKeepsTheProgramsWordsOutOfTheOutput) {
     const auto input = dir.write("in.txt", "abc\r\n");
-    const Outcome result = run({"-o", output(), input}, {.closeError = true});
+    const ChildOutcome result = run({"-o", output(), input}, {.closeError = true});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(readWholeFile(output()), Opening + Closing + "abc\n" + Closing);
 }
-
-// The writing end of a named pipe that a job reads as its file, so that the job waits for its lines.
-class LineFeed {
-public:
-    // Waits until the job opens the pipe, which it does after its output is set up.
-    explicit LineFeed(const std::string& pipeName) {
-        ::signal(SIGPIPE, SIG_IGN); // a job that ended early must fail the test, not end it
-        for (int attempt = 0; attempt < 6000 && descriptor_ < 0; ++attempt) {
-            descriptor_ = ::open(pipeName.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (descriptor_ < 0) {
-                ::usleep(10000);
-            }
-        }
-    }
-    ~LineFeed() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-    LineFeed(const LineFeed&) = delete;
-    LineFeed& operator=(const LineFeed&) = delete;
-
-    bool opened() const { return descriptor_ >= 0; }
-    bool send(const std::string& bytes) const {
-        return ::write(descriptor_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    }
-
-private:
-    int descriptor_ = -1;
-};
 
 struct SignalCase {
     int signal;
@@ -265,16 +169,13 @@ class KorvanePrintSignalTest : public KorvanePrintTest, public ::testing::WithPa
 TEST_P(KorvanePrintSignalTest, SignalDuringAFileJobLeavesNothingAndExitsWith128PlusIt) {
     const auto input = dir.pathOf("in.fifo");
     ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
-    const pid_t child = start({"-o", output(), input});
-    ASSERT_GT(child, 0);
-    Outcome result;
-    {
-        LineFeed feed(input);
-        ASSERT_TRUE(feed.opened());
-        ASSERT_TRUE(feed.send(repeatLine("line\r\n", 100)));
-        ASSERT_EQ(::kill(child, GetParam().signal), 0);
-        result = finish(child); // the pipe stays open: the job is waiting for more lines
-    }
+    ChildProgram program = start({"-o", output(), input});
+    ASSERT_TRUE(program.started());
+    PipeFeed feed(input);
+    ASSERT_TRUE(feed.opened());
+    ASSERT_TRUE(feed.send(repeatLine("line\r\n", 100)));
+    ASSERT_TRUE(program.signal(GetParam().signal));
+    const ChildOutcome result = program.finish(); // the pipe stays open: the job waits for more lines
 
     EXPECT_EQ(result.status, 128 + GetParam().signal) << result.err;
     std::vector<std::string> left;
@@ -310,7 +211,7 @@ TEST_P(KorvanePrintFailureTest, ShowsTheMessageAndThenTheSystemsReason) {
     const auto input = dir.pathOf(failure.input);
     const auto target = failure.output.starts_with('/') ? failure.output : dir.pathOf(failure.output);
 
-    const Outcome result = run({"-o", target, input});
+    const ChildOutcome result = run({"-o", target, input});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
@@ -337,7 +238,7 @@ TEST_F(KorvanePrintTest, FailedJobLeavesNoOutputAndShowsTheErrorBoxText) {
     const auto earlier = dir.write("out.prn", "earlier job");
     WriteLockHolder writer(input);
 
-    const Outcome result = run({"-o", output(), input});
+    const ChildOutcome result = run({"-o", output(), input});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "korvane-print: I/O error 32.\n");
@@ -347,17 +248,17 @@ TEST_F(KorvanePrintTest, FailedJobLeavesNoOutputAndShowsTheErrorBoxText) {
 TEST_F(KorvanePrintTest, UsageErrorsExitWithTwo) {
     for (const auto& arguments :
          std::vector<std::vector<std::string>>{{}, {"-m", "9", "x"}, {"--codepages", "1:2", "x"}}) {
-        const Outcome result = run(arguments);
+        const ChildOutcome result = run(arguments);
         EXPECT_EQ(result.status, 2) << ::testing::PrintToString(arguments);
         EXPECT_TRUE(result.err.starts_with("korvane-print: ")) << result.err;
     }
 }
 
 TEST_F(KorvanePrintTest, HelpAndVersionGoToStandardOutput) {
-    const Outcome help = run({"--help"});
+    const ChildOutcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--manual-feed N"), std::string::npos);
-    const Outcome version = run({"-V"});
+    const ChildOutcome version = run({"-V"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "korvane-print " KORVANE_VERSION "\n");
 }
