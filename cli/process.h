@@ -16,7 +16,8 @@ int terminationSignal() noexcept;
 std::string terminationReason();
 
 // While one lives, a termination signal is only noted: the job fails at its next spooler call and
-// cancels its document on its normal way out. A second signal ends the program at once.
+// cancels its document on its normal way out. A second signal, or a job that does not come to a
+// spooler call within a few seconds, ends the program at once.
 class PrinterJobRunning {
 public:
     PrinterJobRunning();

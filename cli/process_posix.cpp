@@ -9,16 +9,29 @@
 namespace korvane::cli {
 namespace {
 
+// How long a printer job has, after a signal, to reach its next spooler call and cancel itself; one
+// that waits longer (on its file, or on a scheduler that takes nothing) is ended where it stands.
+constexpr unsigned CancelGraceSeconds = 5;
+
 volatile std::sig_atomic_t noted = 0;
 volatile std::sig_atomic_t jobRunning = 0;
+
+[[noreturn]] void endAtOnce(int signal) {
+    removeSpoolFileForSignal();
+    ::_exit(128 + signal);
+}
 
 extern "C" void onTerminationSignal(int signal) {
     if (jobRunning != 0 && noted == 0) {
         noted = signal;
+        ::alarm(CancelGraceSeconds);
         return;
     }
-    removeSpoolFileForSignal();
-    ::_exit(128 + signal);
+    endAtOnce(signal);
+}
+
+extern "C" void onGraceEnded(int) {
+    endAtOnce(noted);
 }
 
 void openStandardDescriptors() {
@@ -30,19 +43,23 @@ void openStandardDescriptors() {
     }
 }
 
+void catchSignal(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = SA_RESTART;
+    sigfillset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+}
+
 void catchTerminationSignals() {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction action {};
+        struct sigaction current {};
         // A signal ignored by whoever started us (nohup, a background job) stays ignored.
-        if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) {
-            continue;
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_IGN) {
+            catchSignal(signal, onTerminationSignal);
         }
-        action = {};
-        action.sa_handler = onTerminationSignal;
-        action.sa_flags = SA_RESTART;
-        sigfillset(&action.sa_mask);
-        ::sigaction(signal, &action, nullptr);
     }
+    catchSignal(SIGALRM, onGraceEnded);
 }
 
 } // namespace

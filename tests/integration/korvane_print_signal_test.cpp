@@ -49,6 +49,23 @@ TEST_P(KorvanePrintSignal, CancelsThePrinterJobAndExitsWith128PlusTheSignal) {
     EXPECT_TRUE(scheduler.printedJobs(queue).empty());
 }
 
+// Nothing to write comes, so the job cannot reach the spooler to cancel itself; the program ends anyway.
+TEST(KorvanePrintSignalWhileWaiting, EndsAJobThatWaitsOnItsFile) {
+    PrivateScheduler scheduler({"Korvane-Waiting"}); // its job stays unfinished in the queue
+    TempDir folder;
+    const std::string input = folder.pathOf("in.fifo");
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+
+    ChildProgram program({KORVANE_PRINT_PROGRAM, "-P", "Korvane-Waiting", "-H", scheduler.server(), input});
+    ASSERT_TRUE(program.started());
+    PipeFeed feed(input);
+    ASSERT_TRUE(feed.opened());
+    ASSERT_TRUE(program.signal(SIGINT));
+    const ChildOutcome result = program.finish(); // the pipe stays open
+
+    EXPECT_EQ(result.status, 130) << result.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, KorvanePrintSignal,
                          ::testing::Values(SignalCase{SIGINT, "Interrupt"}, SignalCase{SIGTERM, "Terminate"},
                                            SignalCase{SIGHUP, "HangUp"}),
