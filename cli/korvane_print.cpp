@@ -99,10 +99,15 @@ void listPrinters(const Options& options, std::FILE* outputStream) {
     }
 }
 
+// A job that a signal stopped ends with 128 plus the signal's number, as the shell reports a signal.
+int failedJobStatus() {
+    return terminationSignal() != 0 ? 128 + terminationSignal() : JobFailed;
+}
+
 // Shows an error as the window's error box would word it.
 int reportFailure(std::FILE* errorStream, const std::exception& error) {
     std::fprintf(errorStream, "korvane-print: %s\n", errorBoxText(error.what()).c_str());
-    return JobFailed;
+    return failedJobStatus();
 }
 
 } // namespace
@@ -155,7 +160,7 @@ int runKorvanePrint(const std::vector<std::string>& arguments, std::FILE* output
         display.finishProgress();
         if (!completed) {
             showReason(errorStream, failureReason(options, destination));
-            return terminationSignal() != 0 ? 128 + terminationSignal() : JobFailed;
+            return failedJobStatus();
         }
     } catch (const std::exception& error) {
         display.finishProgress();

@@ -9,8 +9,8 @@
 namespace korvane {
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
-    throw SpoolerError(what + ": " + win32ErrorText(GetLastError()));
+[[noreturn]] void fail() {
+    throw SpoolerError(win32ErrorText(GetLastError()));
 }
 
 class Handle {
@@ -41,7 +41,7 @@ void writeAll(HANDLE handle, const char* data, std::size_t size) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         DWORD written = 0;
         if (!WriteFile(handle, data, chunk, &written, nullptr)) {
-            fail("WriteFile");
+            fail();
         }
         data += written;
         size -= written;
@@ -71,19 +71,19 @@ public:
             spool.reset();
             if (!MoveFileExA(spoolPath.c_str(), path.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-                fail("cannot replace " + path);
+                fail();
             }
             spoolPath.clear();
             return;
         }
         if (SetFilePointer(spool.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
-            fail("SetFilePointer");
+            fail();
         }
         std::string block(1 << 16, '\0');
         for (;;) {
             DWORD count = 0;
             if (!ReadFile(spool.get(), block.data(), static_cast<DWORD>(block.size()), &count, nullptr)) {
-                fail("ReadFile");
+                fail();
             }
             if (count == 0) {
                 break;
@@ -105,13 +105,13 @@ private:
     void openSpoolBeside() {
         char name[MAX_PATH + 1] = {};
         if (GetTempFileNameA(folderOf(path).c_str(), "kvp", 0, name) == 0) {
-            fail("cannot create a file beside " + path);
+            fail();
         }
         spoolPath = name;
         spool.reset(
             CreateFileA(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!spool.valid()) {
-            fail("cannot create a file beside " + path);
+            fail();
         }
     }
 
@@ -119,13 +119,15 @@ private:
         char folder[MAX_PATH + 1] = {};
         char name[MAX_PATH + 1] = {};
         if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "kvp", 0, name) == 0) {
-            fail("cannot create a spool file");
+            fail();
         }
         spool.reset(CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
         if (!spool.valid()) {
+            const DWORD error = GetLastError();
             DeleteFileA(name);
-            fail("cannot create a spool file");
+            SetLastError(error);
+            fail();
         }
     }
 
@@ -139,7 +141,7 @@ private:
         const DWORD attributes = GetFileAttributesA(name.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             SetLastError(ERROR_DIRECTORY);
-            fail(name);
+            fail();
         }
         // A device such as LPT1 takes the bytes as they come; it cannot be replaced like a file.
         destination.reset(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

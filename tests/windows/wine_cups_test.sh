@@ -87,7 +87,8 @@ check "a file that another program writes fails" "1 korvane-print: I/O error 32.
 status=0
 "$wine" "$exe" -q -P "Korvane no such queue" "$work/page.txt" 2>"$work/stderr" || status=$?
 check "an unknown queue fails" "1 korvane-print: Error open printer: Korvane no such queue." \
-    "$status $(tr -d '\r' <"$work/stderr")"
+    "$status $(tr -d '\r' <"$work/stderr" | head -n 1)"
+check "the spooler's reason follows on a second line" 2 "$(grep -c '^korvane-print: .' "$work/stderr")"
 
 echo "$failures of the checks failed"
 [ "$failures" -eq 0 ]
