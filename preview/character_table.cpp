@@ -2,6 +2,7 @@
 
 #include "printing/code_page.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iconv.h>
 #include <mutex>
@@ -45,6 +46,10 @@ private:
     iconv_t descriptor_;
 };
 
+// What the PC tables show for the control codes when a command prints them as characters.
+constexpr std::u32string_view ControlPictures = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+static_assert(ControlPictures.size() == 0x20);
+
 CodeChart buildChart(const char* iconvName) {
     CodeChart chart{};
     Utf32Converter converter(iconvName);
@@ -52,6 +57,8 @@ CodeChart buildChart(const char* iconvName) {
         chart[static_cast<std::size_t>(byte)] =
             converter.valid() ? converter.convert(static_cast<unsigned char>(byte)) : Replacement;
     }
+    std::copy(ControlPictures.begin(), ControlPictures.end(), chart.begin());
+    chart[0x7F] = U'⌂';
     return chart;
 }
 

@@ -17,7 +17,8 @@ CharacterTable defaultCharacterTable();
 std::optional<CharacterTable> characterTableByNumber(int codePage);
 std::optional<CharacterTable> characterTableByNumber(std::string_view codePage);
 
-// The Unicode characters of bytes 0x00-0xFF under a table; bytes without one map to U+FFFD.
+// The Unicode characters of bytes 0x00-0xFF under a table, control codes as the PC shows them;
+// bytes without one map to U+FFFD.
 using CodeChart = std::array<char32_t, 256>;
 const CodeChart& codeChart(CharacterTable table);
 

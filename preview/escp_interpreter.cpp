@@ -84,6 +84,7 @@ public:
         : paper_(options.paper), table_(options.characterTable), sink_(std::move(sink)) {
         reset();
         x_ = leftMargin_;
+        startLineBuffer();
         page_.number = 1;
     }
 
@@ -103,7 +104,7 @@ public:
     int pagesDone() const { return pagesDone_; }
 
 private:
-    enum class State { Text, Escape, Parameters, Skip, ImageColumns, DownloadHeader, RasterData };
+    enum class State { Text, Escape, Parameters, Skip, Extended, ImageColumns, DownloadHeader, RasterData };
 
     // --- Parsing -------------------------------------------------------------------------
 
@@ -131,6 +132,9 @@ private:
             if (--skipLeft_ == 0) {
                 afterSkip();
             }
+            return;
+        case State::Extended:
+            extendedByte(byte);
             return;
         case State::ImageColumns:
             imageByte(byte);
@@ -174,7 +178,7 @@ private:
             escape();
             return;
         case ParameterShape::LengthPrefixed:
-            skip(word(parameters_[1], parameters_[2]));
+            startExtended();
             return;
         case ParameterShape::BitImage:
             startImage();
@@ -206,6 +210,72 @@ private:
         if (shape_.shape == ParameterShape::Download) {
             startDownloadCharacter();
         }
+    }
+
+    // ESC ( letter nL nH data: the few that matter are read, the rest skipped. ESC ( ^ prints its
+    // data as characters, control codes included.
+    void startExtended() {
+        extendedLeft_ = static_cast<std::uint32_t>(word(parameters_[1], parameters_[2]));
+        extended_.clear();
+        state_ = State::Extended;
+        if (extendedLeft_ == 0) {
+            endExtended();
+        }
+    }
+
+    void extendedByte(unsigned char byte) {
+        if (parameters_[0] == '^') {
+            printCharacter(byte);
+        } else if (extended_.size() < 8) {
+            extended_.push_back(byte);
+        }
+        if (--extendedLeft_ == 0) {
+            endExtended();
+        }
+    }
+
+    void endExtended() {
+        state_ = State::Text;
+        const std::vector<unsigned char>& d = extended_;
+        switch (parameters_[0]) {
+        case 'U':
+            if (d.size() >= 1 && d[0] > 0) {
+                unit_ = d[0];
+            }
+            return;
+        case 'C':
+            if (d.size() >= 2) {
+                setFormLength(inUnits(word(d[0], d[1])));
+            }
+            return;
+        case 'c':
+            if (d.size() >= 4) {
+                setPageFormat(inUnits(word(d[0], d[1])), inUnits(word(d[2], d[3])));
+            }
+            return;
+        case 'V':
+            if (d.size() >= 2) {
+                moveToLine(topMargin_ + inUnits(word(d[0], d[1])));
+            }
+            return;
+        case 'v':
+            if (d.size() >= 2) {
+                moveToLine(y_ + inUnits(static_cast<std::int16_t>(word(d[0], d[1]))));
+            }
+            return;
+        case '-':
+            if (d.size() >= 3 && d[1] == 1) {
+                underline_ = d[2] != 0;
+            }
+            return;
+        default:
+            return;
+        }
+    }
+
+    // A value in the unit chosen by ESC ( U, m/3600 inch.
+    std::int32_t inUnits(std::int32_t value) const {
+        return static_cast<std::int32_t>(std::int64_t{value} * unit_ * UnitsPerInch / 3600);
     }
 
     void startDownloadCharacter() {
@@ -277,8 +347,18 @@ private:
     // --- Text and control codes ------------------------------------------------------------
 
     void text(unsigned char byte) {
+        if (italicTable_ && byte >= 0x80) {
+            // The italic table repeats the lower half in italics; its control codes stay codes
+            // unless ESC 6 made them printable.
+            if (byte < 0xA0 && !upperControlsPrintable_) {
+                text(byte & 0x7F);
+            } else {
+                print(chart_[byte & 0x7F], attribute::Italic);
+            }
+            return;
+        }
         if (byte >= 0x20 && byte != 0x7F) {
-            print(byte);
+            print(chart_[byte]);
             return;
         }
         switch (byte) {
@@ -289,6 +369,7 @@ private:
             if (x_ - advance() >= leftMargin_) {
                 x_ -= advance();
             }
+            startLineBuffer();
             return;
         case 0x09: // HT
             horizontalTab();
@@ -304,6 +385,7 @@ private:
             return;
         case 0x0D: // CR
             x_ = leftMargin_;
+            startLineBuffer();
             return;
         case 0x0E: // SO
             doubleWidthLine_ = true;
@@ -316,6 +398,10 @@ private:
             return;
         case 0x14: // DC4
             doubleWidthLine_ = false;
+            return;
+        case 0x18: // CAN: the text not yet printed is dropped
+            page_.glyphs.resize(lineBufferStart_);
+            x_ = lineBufferX_;
             return;
         default:
             return;
@@ -359,12 +445,29 @@ private:
         return result;
     }
 
-    void print(unsigned char byte) {
+    // Whatever prints or moves the paper empties the printer's line buffer.
+    void startLineBuffer() {
+        lineBufferStart_ = page_.glyphs.size();
+        lineBufferX_ = x_;
+    }
+
+    // ESC ( ^: every byte is a character, control codes included.
+    void printCharacter(unsigned char byte) {
+        if (italicTable_ && byte >= 0x80) {
+            print(chart_[byte & 0x7F], attribute::Italic);
+        } else {
+            print(chart_[byte]);
+        }
+    }
+
+    void print(char32_t code, Attributes extra = 0) {
         const std::int32_t width = advance();
         if (x_ + width > rightMargin_ && x_ > leftMargin_) {
             lineFeed(lineSpacing_);
         }
-        Glyph glyph{x_, y_, width, doubleHeight_ ? 2 * LineHeight : LineHeight, chart_[byte], attributes()};
+        Glyph glyph{x_,    y_,
+                    width, doubleHeight_ ? 2 * LineHeight : LineHeight,
+                    code,  static_cast<Attributes>(attributes() | extra)};
         if (script_ != Script::None) {
             glyph.height /= 2;
             glyph.y += script_ == Script::Sub ? glyph.height : 0;
@@ -404,6 +507,7 @@ private:
         x_ = leftMargin_;
         doubleWidthLine_ = false;
         y_ = *found;
+        startLineBuffer();
     }
 
     void lineFeed(std::int32_t distance) {
@@ -418,20 +522,30 @@ private:
         if (y_ >= bottom()) {
             newPage();
         }
+        startLineBuffer();
+    }
+
+    // ESC ( V and ESC ( v: a move outside the margins is ignored.
+    void moveToLine(std::int32_t y) {
+        if (y >= topMargin_ && y < bottom()) {
+            y_ = y;
+            startLineBuffer();
+        }
     }
 
     std::int32_t bottom() const {
         if (paper_.continuous) {
-            return formLength_ - skipPerforation_;
+            return bottomMargin_.value_or(formLength_ - skipPerforation_);
         }
-        return std::min(formLength_, paper_.formLength - LineHeight);
+        return std::min(bottomMargin_.value_or(formLength_), paper_.formLength - LineHeight);
     }
 
     void newPage() {
         emitPage();
         x_ = leftMargin_;
-        y_ = 0;
+        y_ = topMargin_;
         doubleWidthLine_ = false;
+        startLineBuffer();
     }
 
     void emitPage() {
@@ -443,6 +557,7 @@ private:
         ++page_.number;
         page_.glyphs.clear();
         page_.dots.clear();
+        lineBufferStart_ = 0;
         lowest_ = 0;
     }
 
@@ -533,7 +648,15 @@ private:
             moveDown(p[0] * OneEightieth);
             return;
         case 'j':
-            y_ = std::max(0, y_ - p[0] * OneEightieth);
+            y_ = std::max(topMargin_, y_ - p[0] * OneEightieth);
+            startLineBuffer();
+            return;
+        case 't':
+            italicTable_ = p[0] == 0 || p[0] == '0';
+            return;
+        case '6':
+        case '7':
+            upperControlsPrintable_ = command_ == '6';
             return;
         case 'C':
             setFormLength(p[0] != 0 ? p[0] * lineSpacing_ : p[1] * UnitsPerInch);
@@ -591,7 +714,22 @@ private:
         }
         formLength_ = length;
         skipPerforation_ = 0;
+        bottomMargin_.reset();
         if (y_ >= bottom()) {
+            newPage();
+        }
+    }
+
+    // ESC ( c: margins from the top of the form; the bottom one must be on the form.
+    void setPageFormat(std::int32_t top, std::int32_t bottom) {
+        if (top >= bottom || bottom > formLength_) {
+            return;
+        }
+        topMargin_ = top;
+        bottomMargin_ = bottom;
+        if (y_ < topMargin_) {
+            y_ = topMargin_;
+        } else if (y_ >= bottom) {
             newPage();
         }
     }
@@ -648,6 +786,11 @@ private:
         lineSpacing_ = LineHeight;
         formLength_ = paper_.formLength;
         skipPerforation_ = 0;
+        topMargin_ = 0;
+        bottomMargin_.reset();
+        unit_ = 10;
+        italicTable_ = false;
+        upperControlsPrintable_ = false;
         leftMargin_ = paper_.printLeft;
         rightMargin_ = paper_.printLeft + paper_.printWidth;
         tabs_.reset();
@@ -717,6 +860,8 @@ private:
     std::uint32_t skipLeft_ = 0;
     std::uint32_t downloadLeft_ = 0;
     std::vector<unsigned char> downloadHeader_;
+    std::uint32_t extendedLeft_ = 0;
+    std::vector<unsigned char> extended_; // the first bytes of an ESC ( command's data
     std::uint32_t rasterLeft_ = 0;
     std::uint32_t rasterLiterals_ = 0;
     std::uint32_t rasterRepeat_ = 0;
@@ -741,6 +886,13 @@ private:
     std::int32_t lineSpacing_ = LineHeight;
     std::int32_t formLength_ = 0;
     std::int32_t skipPerforation_ = 0;
+    std::int32_t topMargin_ = 0;
+    std::optional<std::int32_t> bottomMargin_; // set by ESC ( c
+    int unit_ = 10;                            // of ESC ( commands, in 1/3600 inch
+    bool italicTable_ = false;
+    bool upperControlsPrintable_ = false;
+    std::size_t lineBufferStart_ = 0; // the first glyph CAN would drop
+    std::int32_t lineBufferX_ = 0;
     std::int32_t leftMargin_ = 0;
     std::int32_t rightMargin_ = 0;
     std::optional<std::vector<std::int32_t>> tabs_; // nothing: every 8 columns

@@ -54,6 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"EscThreeSpacing", bytes({ESC, '3', 60}) + "A\nB", {"A", "", "B"}},
         GridCase{"EscASpacing", bytes({ESC, 'A', 20}) + "A\nB", {"A", "", "B"}},
         GridCase{"EscTwoRestoresSixLinesPerInch", bytes({ESC, '3', 60, ESC, '2'}) + "A\nB", {"A", "B"}},
+        GridCase{"CancelDropsTheUnprintedLine", "AB\rCD\x18X", {"XB"}},
+        GridCase{
+            "AbsoluteVerticalPosition", "A" + bytes({ESC, '(', 'V', 2, 0, 120, 0}) + "B", {"A", "", " B"}},
+        GridCase{"RelativeVerticalPosition", "A" + bytes({ESC, '(', 'v', 2, 0, 60, 0}) + "B", {"A", " B"}},
+        GridCase{"VerticalPositionInChosenUnits",
+                 bytes({ESC, '(', 'U', 1, 0, 5}) + "A" + bytes({ESC, '(', 'V', 2, 0, 240, 0}) + "B",
+                 {"A", "", " B"}},
+        GridCase{"VerticalPositionPastTheBottomIsIgnored",
+                 "A" + bytes({ESC, '(', 'V', 2, 0, 0xFF, 0x7F}) + "B",
+                 {"AB"}},
+        GridCase{"TopMarginByPageFormat", bytes({ESC, '(', 'c', 4, 0, 60, 0, 0x58, 0x02}) + "A", {"", "A"}},
         GridCase{"DeleteAndOtherControlsPrintNothing",
                  "A\x7F\x01\x07\x1A"
                  "B",
@@ -63,6 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     CharacterSets, TextGridTest,
     testing::Values(
+        GridCase{
+            "PrintDataAsCharacters", bytes({ESC, '(', '^', 4, 0, 0x01, 0x1B, 0x7F, 'A'}) + "B", {"☺←⌂AB"}},
+        GridCase{"ItalicTableRepeatsTheLowerHalf", bytes({ESC, 't', 0}) + "\xC1\xE2", {"Ab"}},
+        GridCase{"ItalicTableKeepsUpperControlCodes",
+                 bytes({ESC, 't', 0}) + "A\x8A"
+                                        "B",
+                 {"A", "B"}},
+        GridCase{"EscSixPrintsUpperControlCodes", bytes({ESC, 't', 0, ESC, '6'}) + "\x8A", {"◙"}},
+        GridCase{"GraphicsTableAgain", bytes({ESC, 't', 0, ESC, 't', 1}) + "\xC1", {"┴"}},
         GridCase{"GermanSetAsKorvaneSendsIt", bytes({ESC, 'R', 2}) + "@[\\]{|}~", {"§ÄÖÜäöüß"}},
         GridCase{"UsaSetRestoresAscii", bytes({ESC, 'R', 2, ESC, 'R', 0}) + "@[\\]{|}~", {"@[\\]{|}~"}},
         GridCase{"UnknownSetIsIgnored", bytes({ESC, 'R', 2, ESC, 'R', 99}) + "@", {"§"}},
@@ -169,8 +189,17 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"EscTEndsScripts", bytes({ESC, 'S', 1, ESC, 'T'}), Pica, 0},
         AttributeCase{"HorizontalMotionIndex", bytes({ESC, 'c', 40, 0}), 80, 0},
         AttributeCase{"ExtraSpace", bytes({ESC, ' ', 6}), Pica + 24, 0},
+        AttributeCase{"UnderlineByScoreCommand", bytes({ESC, '(', '-', 3, 0, 1, 1, 1}), Pica, Underline},
         AttributeCase{"ResetCancelsEverything", bytes({ESC, '!', 0xFF, ESC, 'g', ESC, '@'}), Pica, 0}),
     [](const auto& info) { return info.param.name; });
+
+TEST(GlyphPlacement, ItalicTableCharactersAreItalic) {
+    const auto pages = interpret(bytes({ESC, 't', 0}) + "\xC1");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].glyphs.size(), 1u);
+    EXPECT_EQ(pages[0].glyphs[0].code, U'A');
+    EXPECT_EQ(pages[0].glyphs[0].attributes, Italic);
+}
 
 TEST(GlyphPlacement, CondensedColumnsStepBySeventeenPointOneFourPerInch) {
     const auto pages = interpret("\x0F"

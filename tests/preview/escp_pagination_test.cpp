@@ -54,6 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         PaginationCase{"EscOCancelsTheSkip", bytes({ESC, 'N', 6, ESC, 'O'}) + lines(61), letterPaper(), {61}},
         PaginationCase{
             "FormLengthCancelsTheSkip", bytes({ESC, 'N', 6, ESC, 'C', 66}) + lines(61), letterPaper(), {61}},
+        PaginationCase{"PageLengthInChosenUnits",
+                       bytes({ESC, '(', 'C', 2, 0, 0x84, 0x03}) + lines(16),
+                       letterPaper(),
+                       {15, 1}},
+        PaginationCase{"PageFormatMargins",
+                       bytes({ESC, '(', 'c', 4, 0, 60, 0, 0x58, 0x02}) + lines(19),
+                       letterPaper(),
+                       {9, 9, 1}},
         PaginationCase{
             "ResetRestoresTheFormLength", bytes({ESC, 'C', 10, ESC, '@'}) + lines(11), letterPaper(), {11}}),
     [](const auto& info) { return info.param.name; });
