@@ -477,20 +477,21 @@ private:
         x_ += width;
     }
 
+    // Tab stops are columns of the current pitch (double width aside) from the left margin, so
+    // they move with the pitch.
     void horizontalTab() {
-        std::int32_t next = 0;
+        const std::int32_t width = columnWidth();
+        const int column = (x_ - leftMargin_) / width;
+        int next = (column / 8 + 1) * 8;
         if (tabs_) {
-            const auto found = std::upper_bound(tabs_->begin(), tabs_->end(), x_);
+            const auto found = std::upper_bound(tabs_->begin(), tabs_->end(), column);
             if (found == tabs_->end()) {
                 return;
             }
             next = *found;
-        } else {
-            const std::int32_t every = 8 * columnWidth();
-            next = leftMargin_ + ((x_ - leftMargin_) / every + 1) * every;
         }
-        if (next < rightMargin_) {
-            x_ = next;
+        if (leftMargin_ + next * width < rightMargin_) {
+            x_ = leftMargin_ + next * width;
         }
     }
 
@@ -750,15 +751,14 @@ private:
         }
     }
 
-    // Columns in the current pitch from the left margin, rising; a NUL ends them.
+    // Rising columns; a NUL or a column out of order ends them.
     void setTabs(const std::vector<unsigned char>& columns) {
-        std::vector<std::int32_t> tabs;
+        std::vector<int> tabs;
         for (const unsigned char column : columns) {
-            const std::int32_t x = leftMargin_ + column * columnWidth();
-            if (column == 0 || (!tabs.empty() && x <= tabs.back())) {
+            if (column == 0 || (!tabs.empty() && column <= tabs.back())) {
                 break;
             }
-            tabs.push_back(x);
+            tabs.push_back(column);
         }
         tabs_ = std::move(tabs);
     }
@@ -895,7 +895,7 @@ private:
     std::int32_t lineBufferX_ = 0;
     std::int32_t leftMargin_ = 0;
     std::int32_t rightMargin_ = 0;
-    std::optional<std::vector<std::int32_t>> tabs_; // nothing: every 8 columns
+    std::optional<std::vector<int>> tabs_; // columns; nothing: every 8 columns
     std::vector<std::int32_t> verticalTabs_;
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;

@@ -38,6 +38,16 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"BackspaceStopsAtTheMargin", "\bA", {"A"}},
         GridCase{"TabsEveryEightColumns", "A\tB\tC", {"A       B       C"}},
         GridCase{"TabsSetByEscD", bytes({ESC, 'D', 3, 6, 0}) + "A\tB\tC\tD", {"A  B  CD"}},
+        GridCase{"TabsFollowThePitch",
+                 "\x0F"
+                 "A\tB",
+                 {"A       B"},
+                 {42, 120}},
+        GridCase{
+            "TabsSetByEscDFollowThePitch", bytes({ESC, 'D', 4, 0, ESC, 'M'}) + "A\tB", {"A   B"}, {60, 120}},
+        GridCase{"TabsIgnoreDoubleWidth", bytes({ESC, 'W', 1}) + "A\tB", {"A       B"}},
+        GridCase{"TabsCountFromTheLeftMargin", bytes({ESC, 'l', 2}) + "A\tB", {"  A       B"}},
+        GridCase{"TabPastTheRightMarginIsIgnored", bytes({ESC, 'Q', 6}) + "A\tB", {"AB"}},
         GridCase{"EscDWithoutTabsMakesTabsDoNothing", bytes({ESC, 'D', 0}) + "A\tB", {"AB"}},
         GridCase{"VerticalTabWithoutTabsIsALineFeed", "A\vB", {"A", "B"}},
         GridCase{"VerticalTabsSetByEscB", bytes({ESC, 'B', 3, 0}) + "A\vB", {"A", "", "", "B"}},
