@@ -184,7 +184,7 @@ private:
             startImage();
             return;
         case ParameterShape::NineDotImage:
-            skip(2 * word(parameters_[1], parameters_[2]));
+            skipBytes(2 * word(parameters_[1], parameters_[2]));
             return;
         case ParameterShape::Download:
             downloadLeft_ = parameters_[2] >= parameters_[1] ? parameters_[2] - parameters_[1] + 1 : 0;
@@ -196,7 +196,7 @@ private:
         }
     }
 
-    void skip(std::uint32_t count) {
+    void skipBytes(std::uint32_t count) {
         skipLeft_ = count;
         state_ = count > 0 ? State::Skip : State::Text;
         if (count == 0) {
@@ -292,7 +292,7 @@ private:
     void downloadHeaderByte(unsigned char byte) {
         downloadHeader_.push_back(byte);
         if (downloadHeader_.size() == 3) {
-            skip(3u * downloadHeader_[1]);
+            skipBytes(3u * downloadHeader_[1]);
         }
     }
 
@@ -306,7 +306,7 @@ private:
             rasterRun_ = RasterRun::Counter;
             state_ = rasterLeft_ > 0 ? State::RasterData : State::Text;
         } else {
-            skip(rasterLeft_);
+            skipBytes(rasterLeft_);
         }
     }
 
@@ -685,6 +685,12 @@ private:
         case 'D':
             setTabs(p);
             return;
+        case 'e':
+            setTabIncrement((p[0] & 1) != 0, p[1]);
+            return;
+        case 'f':
+            skipColumnsOrLines((p[0] & 1) != 0, p[1]);
+            return;
         case 'B':
             setVerticalTabs(p);
             return;
@@ -761,6 +767,36 @@ private:
             tabs.push_back(column);
         }
         tabs_ = std::move(tabs);
+    }
+
+    // ESC e: a stop every n columns (32 at most) or every n lines (16 at most).
+    void setTabIncrement(bool vertical, unsigned char n) {
+        if (n == 0) {
+            return;
+        }
+        if (vertical) {
+            verticalTabs_.clear();
+            for (int line = n; verticalTabs_.size() < 16 && line * lineSpacing_ < formLength_; line += n) {
+                verticalTabs_.push_back(line * lineSpacing_);
+            }
+        } else {
+            std::vector<int> tabs;
+            for (int column = n; tabs.size() < 32 && column <= 255; column += n) {
+                tabs.push_back(column);
+            }
+            tabs_ = std::move(tabs);
+        }
+    }
+
+    // ESC f: n spaces, or n lines fed as one move.
+    void skipColumnsOrLines(bool vertical, unsigned char n) {
+        if (vertical) {
+            lineFeed(n * lineSpacing_);
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            print(chart_[' ']);
+        }
     }
 
     // Lines in the current spacing from the top of the form.
