@@ -1,5 +1,7 @@
 #include "escp_commands.h"
 
+#include "paper.h"
+
 #include <array>
 
 namespace korvane::preview {
@@ -47,6 +49,54 @@ constexpr std::array<CommandShape, 256> Table = buildTable();
 
 CommandShape escapeCommandShape(unsigned char command) {
     return Table[command];
+}
+
+// 8-dot modes print with every third pin (rows 1/60 in apart), 24-dot modes with every pin,
+// 48-dot modes in two passes.
+ImageMode imageMode(int mode) {
+    switch (mode) {
+    case 0:
+        return {UnitsPerInch / 60, UnitsPerInch / 60, 1};
+    case 1:
+    case 2:
+        return {UnitsPerInch / 120, UnitsPerInch / 60, 1};
+    case 3:
+        return {UnitsPerInch / 240, UnitsPerInch / 60, 1};
+    case 4:
+        return {UnitsPerInch / 80, UnitsPerInch / 60, 1};
+    case 6:
+        return {UnitsPerInch / 90, UnitsPerInch / 60, 1};
+    case 32:
+        return {UnitsPerInch / 60, UnitsPerInch / 180, 3};
+    case 33:
+        return {UnitsPerInch / 120, UnitsPerInch / 180, 3};
+    case 38:
+        return {UnitsPerInch / 90, UnitsPerInch / 180, 3};
+    case 39:
+        return {UnitsPerInch / 180, UnitsPerInch / 180, 3};
+    case 40:
+        return {UnitsPerInch / 360, UnitsPerInch / 180, 3};
+    case 71:
+        return {UnitsPerInch / 180, UnitsPerInch / 360, 6};
+    case 72:
+    case 73:
+        return {UnitsPerInch / 360, UnitsPerInch / 360, 6};
+    default:
+        return {0, 0, static_cast<std::uint8_t>(mode >= 64 ? 6 : mode >= 32 ? 3 : 1), false};
+    }
+}
+
+int impliedImageMode(unsigned char command) {
+    switch (command) {
+    case 'K':
+        return 0;
+    case 'L':
+        return 1;
+    case 'Y':
+        return 2;
+    default:
+        return 3;
+    }
 }
 
 } // namespace korvane::preview

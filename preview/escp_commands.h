@@ -25,4 +25,16 @@ struct CommandShape {
 // The parameter layout of ESC followed by `command`; unknown commands take no parameters.
 CommandShape escapeCommandShape(unsigned char command);
 
+// One column of a bit image, in the page's units.
+struct ImageMode {
+    std::int32_t step = 0;     // between columns
+    std::int32_t dotPitch = 0; // between dots of a column
+    std::uint8_t bytesPerColumn = 1;
+    bool drawn = true; // false: an unknown mode, consumed and not printed
+};
+
+// ESC * m; ESC K, L, Y and Z are modes 0 to 3.
+ImageMode imageMode(int mode);
+int impliedImageMode(unsigned char command);
+
 } // namespace korvane::preview

@@ -1,10 +1,10 @@
 #include "escp_interpreter.h"
 
-#include "escp_commands.h"
+#include "escp_parser.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace korvane::preview {
@@ -21,64 +21,9 @@ int word(unsigned char low, unsigned char high) {
     return low | high << 8;
 }
 
-// What one column of a bit image looks like.
-struct ImageMode {
-    std::int32_t step = 0;     // between columns
-    std::int32_t dotPitch = 0; // between dots of a column
-    std::uint8_t bytesPerColumn = 1;
-    bool drawn = true; // false: consumed, not printed
-};
-
-ImageMode imageMode(int mode) {
-    switch (mode) {
-    case 0:
-        return {UnitsPerInch / 60, Sixtieth, 1};
-    case 1:
-    case 2:
-        return {UnitsPerInch / 120, Sixtieth, 1};
-    case 3:
-        return {UnitsPerInch / 240, Sixtieth, 1};
-    case 4:
-        return {UnitsPerInch / 80, Sixtieth, 1};
-    case 6:
-        return {UnitsPerInch / 90, Sixtieth, 1};
-    case 32:
-        return {UnitsPerInch / 60, OneEightieth, 3};
-    case 33:
-        return {UnitsPerInch / 120, OneEightieth, 3};
-    case 38:
-        return {UnitsPerInch / 90, OneEightieth, 3};
-    case 39:
-        return {UnitsPerInch / 180, OneEightieth, 3};
-    case 40:
-        return {UnitsPerInch / 360, OneEightieth, 3};
-    case 71:
-        return {UnitsPerInch / 180, ThreeSixtieth, 6};
-    case 72:
-    case 73:
-        return {UnitsPerInch / 360, ThreeSixtieth, 6};
-    default:
-        return {0, 0, static_cast<std::uint8_t>(mode >= 64 ? 6 : mode >= 32 ? 3 : 1), false};
-    }
-}
-
-// ESC K, L, Y and Z are ESC * with a fixed mode.
-int impliedImageMode(unsigned char command) {
-    switch (command) {
-    case 'K':
-        return 0;
-    case 'L':
-        return 1;
-    case 'Y':
-        return 2;
-    default:
-        return 3;
-    }
-}
-
 } // namespace
 
-class EscpInterpreter::Printer {
+class EscpInterpreter::Printer : private EscpStreamHandler {
 public:
     Printer(const InterpreterOptions& options, PageSink sink)
         : paper_(options.paper), table_(options.characterTable), sink_(std::move(sink)) {
@@ -88,14 +33,10 @@ public:
         page_.number = 1;
     }
 
-    void feed(std::string_view bytes) {
-        for (const char byte : bytes) {
-            take(static_cast<unsigned char>(byte));
-        }
-    }
+    void feed(std::string_view bytes) { parser_.feed(bytes); }
 
     void finish() {
-        state_ = State::Text;
+        parser_.abandon();
         if (!page_.glyphs.empty() || !page_.dots.empty()) {
             emitPage();
         }
@@ -104,249 +45,9 @@ public:
     int pagesDone() const { return pagesDone_; }
 
 private:
-    enum class State { Text, Escape, Parameters, Skip, Extended, ImageColumns, DownloadHeader, RasterData };
-
-    // --- Parsing -------------------------------------------------------------------------
-
-    void take(unsigned char byte) {
-        switch (state_) {
-        case State::Text:
-            text(byte);
-            return;
-        case State::Escape:
-            command_ = byte;
-            shape_ = escapeCommandShape(byte);
-            parameters_.clear();
-            state_ = State::Parameters;
-            if (parametersComplete()) {
-                endParameters();
-            }
-            return;
-        case State::Parameters:
-            parameters_.push_back(byte);
-            if (parametersComplete()) {
-                endParameters();
-            }
-            return;
-        case State::Skip:
-            if (--skipLeft_ == 0) {
-                afterSkip();
-            }
-            return;
-        case State::Extended:
-            extendedByte(byte);
-            return;
-        case State::ImageColumns:
-            imageByte(byte);
-            return;
-        case State::DownloadHeader:
-            downloadHeaderByte(byte);
-            return;
-        case State::RasterData:
-            rasterByte(byte);
-            return;
-        }
-    }
-
-    bool parametersComplete() const {
-        const std::size_t size = parameters_.size();
-        switch (shape_.shape) {
-        case ParameterShape::Fixed:
-            return size == shape_.count;
-        case ParameterShape::FormLength:
-            return (size == 1 && parameters_[0] != 0) || size == 2;
-        case ParameterShape::NulTerminated:
-            return size > shape_.count &&
-                   (parameters_.back() == 0 || size == std::size_t{shape_.count} + shape_.limit);
-        case ParameterShape::LengthPrefixed:
-            return size == 3;
-        case ParameterShape::BitImage:
-        case ParameterShape::NineDotImage:
-        case ParameterShape::Download:
-        case ParameterShape::Raster:
-            return size == shape_.count;
-        }
-        return true;
-    }
-
-    void endParameters() {
-        state_ = State::Text;
-        switch (shape_.shape) {
-        case ParameterShape::Fixed:
-        case ParameterShape::FormLength:
-        case ParameterShape::NulTerminated:
-            escape();
-            return;
-        case ParameterShape::LengthPrefixed:
-            startExtended();
-            return;
-        case ParameterShape::BitImage:
-            startImage();
-            return;
-        case ParameterShape::NineDotImage:
-            skipBytes(2 * word(parameters_[1], parameters_[2]));
-            return;
-        case ParameterShape::Download:
-            downloadLeft_ = parameters_[2] >= parameters_[1] ? parameters_[2] - parameters_[1] + 1 : 0;
-            startDownloadCharacter();
-            return;
-        case ParameterShape::Raster:
-            startRaster();
-            return;
-        }
-    }
-
-    void skipBytes(std::uint32_t count) {
-        skipLeft_ = count;
-        state_ = count > 0 ? State::Skip : State::Text;
-        if (count == 0) {
-            afterSkip();
-        }
-    }
-
-    // A skipped block may be one character of a download; more may follow.
-    void afterSkip() {
-        state_ = State::Text;
-        if (shape_.shape == ParameterShape::Download) {
-            startDownloadCharacter();
-        }
-    }
-
-    // ESC ( letter nL nH data: the few that matter are read, the rest skipped. ESC ( ^ prints its
-    // data as characters, control codes included.
-    void startExtended() {
-        extendedLeft_ = static_cast<std::uint32_t>(word(parameters_[1], parameters_[2]));
-        extended_.clear();
-        state_ = State::Extended;
-        if (extendedLeft_ == 0) {
-            endExtended();
-        }
-    }
-
-    void extendedByte(unsigned char byte) {
-        if (parameters_[0] == '^') {
-            printCharacter(byte);
-        } else if (extended_.size() < 8) {
-            extended_.push_back(byte);
-        }
-        if (--extendedLeft_ == 0) {
-            endExtended();
-        }
-    }
-
-    void endExtended() {
-        state_ = State::Text;
-        const std::vector<unsigned char>& d = extended_;
-        switch (parameters_[0]) {
-        case 'U':
-            if (d.size() >= 1 && d[0] > 0) {
-                unit_ = d[0];
-            }
-            return;
-        case 'C':
-            if (d.size() >= 2) {
-                setFormLength(inUnits(word(d[0], d[1])));
-            }
-            return;
-        case 'c':
-            if (d.size() >= 4) {
-                setPageFormat(inUnits(word(d[0], d[1])), inUnits(word(d[2], d[3])));
-            }
-            return;
-        case 'V':
-            if (d.size() >= 2) {
-                moveToLine(topMargin_ + inUnits(word(d[0], d[1])));
-            }
-            return;
-        case 'v':
-            if (d.size() >= 2) {
-                moveToLine(y_ + inUnits(static_cast<std::int16_t>(word(d[0], d[1]))));
-            }
-            return;
-        case '-':
-            if (d.size() >= 3 && d[1] == 1) {
-                underline_ = d[2] != 0;
-            }
-            return;
-        default:
-            return;
-        }
-    }
-
-    // A value in the unit chosen by ESC ( U, m/3600 inch.
-    std::int32_t inUnits(std::int32_t value) const {
-        return static_cast<std::int32_t>(std::int64_t{value} * unit_ * UnitsPerInch / 3600);
-    }
-
-    void startDownloadCharacter() {
-        if (downloadLeft_ == 0) {
-            state_ = State::Text;
-            return;
-        }
-        --downloadLeft_;
-        downloadHeader_.clear();
-        state_ = State::DownloadHeader;
-    }
-
-    // Each character: left space, columns, right space; three bytes a column.
-    void downloadHeaderByte(unsigned char byte) {
-        downloadHeader_.push_back(byte);
-        if (downloadHeader_.size() == 3) {
-            skipBytes(3u * downloadHeader_[1]);
-        }
-    }
-
-    void startRaster() {
-        // c v h m nL nH: rows of m dots lines, each nL + 256 nH dots wide.
-        const unsigned compression = parameters_[0];
-        const std::uint32_t rowBytes =
-            (static_cast<std::uint32_t>(word(parameters_[4], parameters_[5])) + 7) / 8;
-        rasterLeft_ = rowBytes * parameters_[3];
-        if (compression == 1) {
-            rasterRun_ = RasterRun::Counter;
-            state_ = rasterLeft_ > 0 ? State::RasterData : State::Text;
-        } else {
-            skipBytes(rasterLeft_);
-        }
-    }
-
-    // Run-length data: a counter below 128 announces that many plus one literal bytes, a counter
-    // from 128 one byte repeated 257 minus the counter times.
-    void rasterByte(unsigned char byte) {
-        switch (rasterRun_) {
-        case RasterRun::Counter:
-            if (byte < 128) {
-                rasterLiterals_ = byte + 1u;
-                rasterRun_ = RasterRun::Literal;
-            } else {
-                rasterRepeat_ = 257u - byte;
-                rasterRun_ = RasterRun::Repeated;
-            }
-            return;
-        case RasterRun::Literal:
-            --rasterLiterals_;
-            rasterDecoded(1);
-            if (rasterLiterals_ == 0 && state_ == State::RasterData) {
-                rasterRun_ = RasterRun::Counter;
-            }
-            return;
-        case RasterRun::Repeated:
-            rasterDecoded(rasterRepeat_);
-            rasterRun_ = RasterRun::Counter;
-            return;
-        }
-    }
-
-    void rasterDecoded(std::uint32_t count) {
-        rasterLeft_ -= std::min(count, rasterLeft_);
-        if (rasterLeft_ == 0) {
-            state_ = State::Text;
-        }
-    }
-
     // --- Text and control codes ------------------------------------------------------------
 
-    void text(unsigned char byte) {
+    void text(unsigned char byte) override {
         if (italicTable_ && byte >= 0x80) {
             // The italic table repeats the lower half in italics; its control codes stay codes
             // unless ESC 6 made them printable.
@@ -362,8 +63,8 @@ private:
             return;
         }
         switch (byte) {
-        case Esc:
-            state_ = State::Escape;
+        case Esc: // from the italic table's upper control codes
+            parser_.beginEscape();
             return;
         case 0x08: // BS
             if (x_ - advance() >= leftMargin_) {
@@ -452,7 +153,7 @@ private:
     }
 
     // ESC ( ^: every byte is a character, control codes included.
-    void printCharacter(unsigned char byte) {
+    void dataCharacter(unsigned char byte) override {
         if (italicTable_ && byte >= 0x80) {
             print(chart_[byte & 0x7F], attribute::Italic);
         } else {
@@ -562,11 +263,53 @@ private:
         lowest_ = 0;
     }
 
+    // ESC ( commands; their data may be cut short.
+    void extendedCommand(unsigned char letter, std::span<const unsigned char> d) override {
+        switch (letter) {
+        case 'U':
+            if (d.size() >= 1 && d[0] > 0) {
+                unit_ = d[0];
+            }
+            return;
+        case 'C':
+            if (d.size() >= 2) {
+                setFormLength(inUnits(word(d[0], d[1])));
+            }
+            return;
+        case 'c':
+            if (d.size() >= 4) {
+                setPageFormat(inUnits(word(d[0], d[1])), inUnits(word(d[2], d[3])));
+            }
+            return;
+        case 'V':
+            if (d.size() >= 2) {
+                moveToLine(topMargin_ + inUnits(word(d[0], d[1])));
+            }
+            return;
+        case 'v':
+            if (d.size() >= 2) {
+                moveToLine(y_ + inUnits(static_cast<std::int16_t>(word(d[0], d[1]))));
+            }
+            return;
+        case '-':
+            if (d.size() >= 3 && d[1] == 1) {
+                underline_ = d[2] != 0;
+            }
+            return;
+        default:
+            return;
+        }
+    }
+
+    // A value in the unit chosen by ESC ( U, m/3600 inch.
+    std::int32_t inUnits(std::int32_t value) const {
+        return static_cast<std::int32_t>(std::int64_t{value} * unit_ * UnitsPerInch / 3600);
+    }
+
     // --- ESC commands ----------------------------------------------------------------------
 
-    void escape() {
-        const std::vector<unsigned char>& p = parameters_;
-        switch (command_) {
+    void command(unsigned char command, std::span<const unsigned char> p) override {
+        switch (command) {
         case '@':
             reset();
             return;
@@ -608,15 +351,15 @@ private:
             return;
         case 'E':
         case 'F':
-            bold_ = command_ == 'E';
+            bold_ = command == 'E';
             return;
         case 'G':
         case 'H':
-            doubleStrike_ = command_ == 'G';
+            doubleStrike_ = command == 'G';
             return;
         case '4':
         case '5':
-            italic_ = command_ == '4';
+            italic_ = command == '4';
             return;
         case '-':
             underline_ = (p[0] & 3) != 0;
@@ -657,7 +400,7 @@ private:
             return;
         case '6':
         case '7':
-            upperControlsPrintable_ = command_ == '6';
+            upperControlsPrintable_ = command == '6';
             return;
         case 'C':
             setFormLength(p[0] != 0 ? p[0] * lineSpacing_ : p[1] * UnitsPerInch);
@@ -758,7 +501,7 @@ private:
     }
 
     // Rising columns; a NUL or a column out of order ends them.
-    void setTabs(const std::vector<unsigned char>& columns) {
+    void setTabs(std::span<const unsigned char> columns) {
         std::vector<int> tabs;
         for (const unsigned char column : columns) {
             if (column == 0 || (!tabs.empty() && column <= tabs.back())) {
@@ -800,7 +543,7 @@ private:
     }
 
     // Lines in the current spacing from the top of the form.
-    void setVerticalTabs(const std::vector<unsigned char>& lines) {
+    void setVerticalTabs(std::span<const unsigned char> lines) {
         verticalTabs_.clear();
         for (const unsigned char line : lines) {
             const std::int32_t y = line * lineSpacing_;
@@ -835,37 +578,17 @@ private:
 
     // --- Bit images ------------------------------------------------------------------------
 
-    void startImage() {
-        const bool selectMode = parameters_.size() == 3;
-        const int mode = selectMode ? parameters_[0] : impliedImageMode(command_);
-        image_ = imageMode(mode);
-        imageColumnsLeft_ = static_cast<std::uint32_t>(
-            word(parameters_[selectMode ? 1 : 0], parameters_[selectMode ? 2 : 1]));
-        column_.clear();
-        state_ = imageColumnsLeft_ > 0 ? State::ImageColumns : State::Text;
-    }
-
-    void imageByte(unsigned char byte) {
-        column_.push_back(byte);
-        if (column_.size() < image_.bytesPerColumn) {
-            return;
-        }
-        if (image_.drawn) {
-            drawColumn();
-        }
-        column_.clear();
-        if (--imageColumnsLeft_ == 0) {
-            state_ = State::Text;
-            x_ = std::min(x_, rightMargin_);
-        }
-    }
+    void imageStart(const ImageMode& mode) override { image_ = mode; }
 
     // The top pin is the most significant bit of the column's first byte. Dots past the right
     // margin or the page's end are not printed.
-    void drawColumn() {
+    void imageColumn(std::span<const unsigned char> column) override {
+        if (!image_.drawn) {
+            return;
+        }
         if (x_ < rightMargin_) {
             std::int32_t y = y_;
-            for (const unsigned char byte : column_) {
+            for (const unsigned char byte : column) {
                 for (int bit = 7; bit >= 0; --bit, y += image_.dotPitch) {
                     if ((byte >> bit & 1) != 0 && y < pageEnd()) {
                         page_.dots.push_back({x_, y, image_.dotPitch});
@@ -874,13 +597,12 @@ private:
                 }
             }
         }
-        x_ += image_.step;
+        x_ = std::min(x_ + image_.step, rightMargin_);
     }
 
     std::int32_t pageEnd() const { return paper_.continuous ? formLength_ : paper_.formLength; }
 
     enum class Script { None, Super, Sub };
-    enum class RasterRun { Counter, Literal, Repeated };
 
     const PaperSettings paper_;
     const CharacterTable table_;
@@ -889,22 +611,8 @@ private:
     int pagesDone_ = 0;
     std::int32_t lowest_ = 0; // lowest y printed on the page
 
-    State state_ = State::Text;
-    unsigned char command_ = 0;
-    CommandShape shape_;
-    std::vector<unsigned char> parameters_;
-    std::uint32_t skipLeft_ = 0;
-    std::uint32_t downloadLeft_ = 0;
-    std::vector<unsigned char> downloadHeader_;
-    std::uint32_t extendedLeft_ = 0;
-    std::vector<unsigned char> extended_; // the first bytes of an ESC ( command's data
-    std::uint32_t rasterLeft_ = 0;
-    std::uint32_t rasterLiterals_ = 0;
-    std::uint32_t rasterRepeat_ = 0;
-    RasterRun rasterRun_ = RasterRun::Counter;
+    EscpParser parser_{*this};
     ImageMode image_;
-    std::uint32_t imageColumnsLeft_ = 0;
-    std::vector<unsigned char> column_;
 
     CodeChart chart_{};
     int pitch_ = 10;

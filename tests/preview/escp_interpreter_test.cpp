@@ -204,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"HorizontalMotionIndex", bytes({ESC, 'c', 40, 0}), 80, 0},
         AttributeCase{"ExtraSpace", bytes({ESC, ' ', 6}), Pica + 24, 0},
         AttributeCase{"UnderlineByScoreCommand", bytes({ESC, '(', '-', 3, 0, 1, 1, 1}), Pica, Underline},
+        AttributeCase{"ItalicTableUpperEscapeStartsACommand", bytes({ESC, 't', 0, 0x9B, 'E'}), Pica, Bold},
         AttributeCase{"ResetCancelsEverything", bytes({ESC, '!', 0xFF, ESC, 'g', ESC, '@'}), Pica, 0}),
     [](const auto& info) { return info.param.name; });
 
