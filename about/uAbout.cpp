@@ -1,8 +1,8 @@
 #include "about/uAbout.h"
 
-#include "about/about_config.h"
 #include "about/logo_picture.h"
 #include "resources/korvane_resources.h"
+#include "ui/about_texts.h"
 #include "widgets/jv_link_label.h"
 
 #include <QApplication>
@@ -21,8 +21,11 @@
 
 namespace {
 
+namespace texts = korvane::ui::about_texts;
+using korvane::ui::AboutLayout;
+
 // The layout is designed for a font whose line is 13 pixels high; it grows with the font.
-constexpr double DesignLineHeight = 13.0;
+constexpr double DesignLineHeight = korvane::ui::MainLayout::DesignLineHeight;
 
 // The application's default font at 8 points, as in the main window.
 QFont boxFont() {
@@ -41,14 +44,15 @@ QFont titleFont() {
 
 } // namespace
 
-void TfmAbout::openWithDesktop(const QString& linkText) {
-    QDesktopServices::openUrl(QUrl(linkText));
+bool TfmAbout::openWithDesktop(const std::string& linkText) {
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(linkText)));
 }
 
-TfmAbout::TfmAbout(QWidget* owner, LinkOpener opener) : QDialog(owner), opener_(std::move(opener)) {
+TfmAbout::TfmAbout(QWidget* owner, korvane::ui::LinkOpener opener)
+    : QDialog(owner), opener_(std::move(opener)) {
     korvane::initResources();
     setObjectName(QStringLiteral("fmAbout"));
-    setWindowTitle(QStringLiteral("About Korvane"));
+    setWindowTitle(texts::Caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(boxFont());
@@ -57,47 +61,51 @@ TfmAbout::TfmAbout(QWidget* owner, LinkOpener opener) : QDialog(owner), opener_(
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);
 
-    Panel1 = makePanel("Panel1", {0, 0, 480, 192});
-    Panel2 = makePanel("Panel2", {0, 192, 480, 76});
+    Panel1 = makePanel("Panel1", AboutLayout::Panel1);
+    Panel2 = makePanel("Panel2", AboutLayout::Panel2);
 
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    const QSize logoSize(scaled(150), scaled(50));
+    const QRect logo = scaled(AboutLayout::Image1);
     Image1->setPixmap(
-        korvane::transparentPicture(korvane::resource_paths::Logo, logoSize, devicePixelRatioF()));
-    Image1->setGeometry(QRect({scaled(17), scaled(12)}, logoSize));
+        korvane::transparentPicture(korvane::resource_paths::Logo, logo.size(), devicePixelRatioF()));
+    Image1->setGeometry(logo);
 
-    Label2 = new QLabel(QStringLiteral("Korvane"), Panel1);
+    Label2 = new QLabel(texts::Product, Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(titleFont());
-    Label2->move(scaled(388), scaled(8));
+    Label2->move(scaled(AboutLayout::Label2).topLeft());
     Label2->adjustSize();
 
-    // Right-aligned: keeps its right edge whatever the width of its text.
-    Label3 = new QLabel(QStringLiteral("Version %1").arg(korvane::about_config::Version), Panel1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label3->adjustSize();
-    Label3->move(scaled(458) - Label3->width(), scaled(34));
+    Label3 =
+        makeRightAlignedLabel("Label3", texts::VersionLine, AboutLayout::Label3Right, AboutLayout::Label3Top);
+    Label5 =
+        makeRightAlignedLabel("Label5", texts::RightsLine, AboutLayout::Label5Right, AboutLayout::Label5Top);
 
-    JvLinkLabel2 = makeLinkLabel("JvLinkLabel2", QStringLiteral("For Update Product look at our website: "),
-                                 korvane::about_config::Website, {16, 87, 217, 26});
-    JvLinkLabel3 = makeLinkLabel("JvLinkLabel3", QStringLiteral("For Technical Support on contact: "),
-                                 korvane::about_config::Support, {15, 120, 218, 26});
-    JvLinkLabel4 = makeLinkLabel("JvLinkLabel4", QStringLiteral("Thanks developers JVCL 3.1: "),
-                                 korvane::about_config::Components, {15, 154, 218, 26});
+    Label4 = new QLabel(
+        QString::fromUtf8(texts::LegalNotice).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), Panel1);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    QFont small = font();
+    small.setPointSize(AboutLayout::LegalNoticePointSize);
+    Label4->setFont(small);
+    Label4->move(scaled(AboutLayout::LegalNotice).topLeft());
+    Label4->adjustSize();
+
+    JvLinkLabel2 = makeLinkLabel(korvane::ui::AboutLinks[0]);
+    JvLinkLabel3 = makeLinkLabel(korvane::ui::AboutLinks[1]);
+    JvLinkLabel4 = makeLinkLabel(korvane::ui::AboutLinks[2]);
     connect(JvLinkLabel2, &TJvLinkLabel::linkClicked, this, &TfmAbout::JvLinkLabel2LinkClick);
     connect(JvLinkLabel3, &TJvLinkLabel::linkClicked, this, &TfmAbout::JvLinkLabel3LinkClick);
     connect(JvLinkLabel4, &TJvLinkLabel::linkClicked, this, &TfmAbout::JvLinkLabel4LinkClick);
 
-    btnClose = new QPushButton(QStringLiteral("OK"), Panel2);
+    btnClose = new QPushButton(texts::Ok, Panel2);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setGeometry(scaled(382), scaled(24), scaled(80), scaled(25));
+    btnClose->setGeometry(scaled(AboutLayout::btnClose));
     connect(btnClose, &QPushButton::clicked, this, &TfmAbout::btnCloseClick);
     btnClose->setFocus();
 
     // Fixed size, centred on the desktop.
-    QRect client(0, 0, scaled(480), scaled(268));
+    QRect client(0, 0, scaled(AboutLayout::ClientWidth), scaled(AboutLayout::ClientHeight));
     setFixedSize(client.size());
     client.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
     setGeometry(client);
@@ -118,29 +126,42 @@ void TfmAbout::ShowAboutBox(QWidget* owner) {
 }
 
 int TfmAbout::scaled(int designPixels) const {
-    return qRound(designPixels * scale_);
+    return korvane::ui::scaled(designPixels, scale_);
 }
 
-QFrame* TfmAbout::makePanel(const char* name, const QRect& designGeometry) {
+QRect TfmAbout::scaled(const korvane::ui::Rect& design) const {
+    const korvane::ui::Rect rect = korvane::ui::scaled(design, scale_);
+    return {rect.left, rect.top, rect.width, rect.height};
+}
+
+QFrame* TfmAbout::makePanel(const char* name, const korvane::ui::Rect& design) {
     auto* panel = new QFrame(this);
     panel->setObjectName(QLatin1String(name));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(1);
-    panel->setGeometry(scaled(designGeometry.x()), scaled(designGeometry.y()), scaled(designGeometry.width()),
-                       scaled(designGeometry.height()));
+    panel->setGeometry(scaled(design));
     return panel;
 }
 
-TJvLinkLabel* TfmAbout::makeLinkLabel(const char* name, const QString& prompt, const QString& link,
-                                      const QRect& designGeometry) {
-    auto* label = new TJvLinkLabel(Panel1);
+QLabel* TfmAbout::makeRightAlignedLabel(const char* name, const char* text, int right, int top) {
+    auto* label = new QLabel(QString::fromUtf8(text), Panel1);
     label->setObjectName(QLatin1String(name));
-    label->setCaption(prompt + QStringLiteral("\r\n<link>") + link + QStringLiteral("</link>\r\n"));
+    // Keeps its right edge whatever the width of its text.
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->adjustSize();
+    label->move(scaled(right) - label->width(), scaled(top));
+    return label;
+}
+
+TJvLinkLabel* TfmAbout::makeLinkLabel(const korvane::ui::AboutLink& link) {
+    auto* label = new TJvLinkLabel(Panel1);
+    label->setObjectName(QLatin1String(link.name));
+    label->setCaption(QString::fromStdString(korvane::ui::linkCaption(link)));
     // Grows past its designed size rather than cut off a prompt or an address in a wider font.
     const QSize hint = label->sizeHint();
-    label->setGeometry(scaled(designGeometry.x()), scaled(designGeometry.y()),
-                       std::max(scaled(designGeometry.width()), hint.width()),
-                       std::max(scaled(designGeometry.height()), hint.height()));
+    const QRect design = scaled(link.rect);
+    label->setGeometry(design.x(), design.y(), std::max(design.width(), hint.width()),
+                       std::max(design.height(), hint.height()));
     return label;
 }
 
@@ -148,16 +169,20 @@ void TfmAbout::btnCloseClick() {
     accept();
 }
 
+void TfmAbout::linkClicked(const QString& linkText) {
+    korvane::ui::AboutLinkClick(opener_, linkText.toStdString());
+}
+
 void TfmAbout::JvLinkLabel2LinkClick(int, const QString& linkText, const QString&) {
-    opener_(linkText);
+    linkClicked(linkText);
 }
 
 void TfmAbout::JvLinkLabel3LinkClick(int, const QString& linkText, const QString&) {
-    opener_(linkText);
+    linkClicked(linkText);
 }
 
 void TfmAbout::JvLinkLabel4LinkClick(int, const QString& linkText, const QString&) {
-    opener_(linkText);
+    linkClicked(linkText);
 }
 
 void TfmAbout::keyPressEvent(QKeyEvent* event) {

@@ -1,26 +1,24 @@
 #pragma once
 
+#include "ui/about_box.h"
+
 #include <QDialog>
-#include <functional>
 
 class QFrame;
 class QLabel;
 class QPushButton;
 class TJvLinkLabel;
 
-// The About box: product name and version, the logo, and links to the maker's web site, the maker's
-// support address and the component pack's web site.
+// The About box: product name, version and rights line, the logo, the legal notice, and links to the
+// maker's web site, the maker's support address and the component pack's web site.
 class TfmAbout : public QDialog {
     Q_OBJECT
 
 public:
-    // Hands a link's text to the desktop; whatever happens there is not the box's business.
-    using LinkOpener = std::function<void(const QString& linkText)>;
+    // Opens a link's text (UTF-8) with QDesktopServices::openUrl.
+    static bool openWithDesktop(const std::string& linkText);
 
-    // Opens a link's text with QDesktopServices::openUrl and ignores the result.
-    static void openWithDesktop(const QString& linkText);
-
-    explicit TfmAbout(QWidget* owner, LinkOpener opener = openWithDesktop);
+    explicit TfmAbout(QWidget* owner, korvane::ui::LinkOpener opener = openWithDesktop);
 
     // Shows a new box modally, owned by owner, and destroys it once it has closed, on every path.
     static void ShowAboutBox(QWidget* owner);
@@ -30,6 +28,8 @@ public:
     QLabel* Image1;
     QLabel* Label2;
     QLabel* Label3;
+    QLabel* Label5; // the rights line
+    QLabel* Label4; // the legal notice
     TJvLinkLabel* JvLinkLabel2;
     TJvLinkLabel* JvLinkLabel3;
     TJvLinkLabel* JvLinkLabel4;
@@ -46,10 +46,12 @@ protected:
 
 private:
     int scaled(int designPixels) const;
-    QFrame* makePanel(const char* name, const QRect& designGeometry);
-    TJvLinkLabel* makeLinkLabel(const char* name, const QString& prompt, const QString& link,
-                                const QRect& designGeometry);
+    QRect scaled(const korvane::ui::Rect& design) const;
+    QFrame* makePanel(const char* name, const korvane::ui::Rect& design);
+    QLabel* makeRightAlignedLabel(const char* name, const char* text, int right, int top);
+    TJvLinkLabel* makeLinkLabel(const korvane::ui::AboutLink& link);
+    void linkClicked(const QString& linkText);
 
-    LinkOpener opener_;
+    korvane::ui::LinkOpener opener_;
     double scale_ = 1.0;
 };

@@ -13,11 +13,7 @@ int main(int argc, char** argv) {
     KorvaneApplication application(argc, argv);
     const auto spooler = korvane::makeSystemSpooler();
     TfmMain fmMain(*spooler, help);
-    try {
-        fmMain.FormCreate(QCoreApplication::applicationFilePath(), arguments);
-    } catch (...) {
-        showErrorBox(std::current_exception());
-    }
+    fmMain.FormCreate(QCoreApplication::applicationFilePath(), arguments);
     fmMain.show();
     const int exitCode = application.exec();
     help.closeAll();

@@ -2,10 +2,9 @@
 
 #include "about/uAbout.h"
 #include "app/korvane_application.h"
-#include "printing/input_file.h"
-#include "printing/print_job.h"
-#include "printing/printer_list.h"
+#include "app/message_box.h"
 #include "resources/korvane_resources.h"
+#include "ui/main_texts.h"
 #include "widgets/jv_calc_edit.h"
 #include "widgets/jv_link_label.h"
 #include "widgets/left_caption_check_box.h"
@@ -17,14 +16,13 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
-#include <algorithm>
-#include <climits>
-#include <cmath>
+
+namespace texts = korvane::ui::texts;
+using korvane::ui::MainLayout;
 
 namespace {
 
@@ -32,8 +30,8 @@ std::string localName(const QString& fileName) {
     return QFile::encodeName(fileName).toStdString();
 }
 
-bool isExistingFile(const QString& fileName) {
-    return korvane::IsExistingFile(localName(fileName));
+QString fromLocalName(const std::string& fileName) {
+    return QFile::decodeName(QByteArray::fromStdString(fileName));
 }
 
 } // namespace
@@ -41,19 +39,21 @@ bool isExistingFile(const QString& fileName) {
 TfmMain::TfmMain(korvane::Spooler& spooler, HtmlHelp& help, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      spooler_(spooler), help_(help) {
+      help_(help), presenter_(*this, spooler) {
     korvane::initResources();
     setObjectName("fmMain");
-    setWindowTitle("Korvane - Print Text Files");
+    setWindowTitle(texts::MainCaption);
     setWindowIcon(QIcon(korvane::resource_paths::WindowIcon));
 
     QFont windowFont = font();
     windowFont.setPointSize(8);
     setFont(windowFont);
     scale_ = double(QFontMetrics(windowFont).height()) / DesignLineHeight;
-    setFixedSize(int(std::lround(ClientWidth * scale_)), int(std::lround(ClientHeight * scale_)));
+    setFixedSize(korvane::ui::scaled(MainLayout::ClientWidth, scale_),
+                 korvane::ui::scaled(MainLayout::ClientHeight, scale_));
 
     createControls();
+    placeControls();
     connectHandlers();
 
     if (const QScreen* desktop = screen())
@@ -61,25 +61,22 @@ TfmMain::TfmMain(korvane::Spooler& spooler, HtmlHelp& help, QWidget* parent)
     cmbPrinters->setFocus();
 }
 
-void TfmMain::setDesignGeometry(QWidget* widget, int left, int top, int width, int height) {
-    const auto scaled = [this](int pixels) { return int(std::lround(pixels * scale_)); };
-    widget->setGeometry(scaled(left), scaled(top), scaled(width), scaled(height));
-}
-
 void TfmMain::createControls() {
-    // Labels size themselves to their text from their design position, as the stand-in font is
-    // wider than the one the layout was drawn with.
-    const auto label = [this](const char* name, const QString& caption, int left, int top, int width) {
+    const auto label = [this](const char* name, const char* caption) {
         auto* created = new QLabel(caption, this);
         created->setObjectName(name);
-        setDesignGeometry(created, left, top, width, DesignLineHeight);
-        created->adjustSize();
         return created;
     };
     const auto calcEdit = [this](const char* name, double value) {
         auto* created = new TJvCalcEdit(this);
         created->setObjectName(name);
         created->setValue(value);
+        return created;
+    };
+    const auto checkBox = [this](const char* name, const char* caption) {
+        auto* created = new LeftCaptionCheckBox(caption, this);
+        created->setObjectName(name);
+        created->setChecked(true);
         return created;
     };
     const auto pictureButton = [this](const char* name, const char* picture) {
@@ -90,7 +87,7 @@ void TfmMain::createControls() {
         created->setFocusPolicy(Qt::NoFocus);
         return created;
     };
-    const auto pushButton = [this](const char* name, const QString& caption, const char* picture) {
+    const auto pushButton = [this](const char* name, const char* caption, const char* picture) {
         auto* created = new QPushButton(QIcon(picture), caption, this);
         created->setObjectName(name);
         created->setIconSize(QSize(16, 16));
@@ -99,47 +96,36 @@ void TfmMain::createControls() {
         return created;
     };
 
-    Label3 = label("Label3", "Printer:", 81, 20, 33);
+    Label3 = label("Label3", texts::Label3);
     cmbPrinters = new QComboBox(this);
     cmbPrinters->setObjectName("cmbPrinters");
-    setDesignGeometry(cmbPrinters, 144, 16, 225, 21);
 
     JvLinkLabel2 = new TJvLinkLabel(this);
     JvLinkLabel2->setObjectName("JvLinkLabel2");
-    JvLinkLabel2->setCaption("<link>About</link>\r\n");
-    setDesignGeometry(JvLinkLabel2, 408, 20, 38, 13);
+    JvLinkLabel2->setCaption(texts::JvLinkLabel2);
+    JvLinkLabel2->setFocusPolicy(Qt::NoFocus);
 
-    Label1 = label("Label1", "Print mode:", 81, 76, 53);
+    Label1 = label("Label1", texts::Label1);
     cmbModes = new QComboBox(this);
     cmbModes->setObjectName("cmbModes");
-    cmbModes->addItems({"Standard", "Standard elite", "Condensed", "Condensed elite"});
+    for (const char* mode : texts::PrintModes)
+        cmbModes->addItem(mode);
     cmbModes->setCurrentIndex(0);
-    setDesignGeometry(cmbModes, 144, 72, 113, 21);
 
-    Label2 = label("Label2", "Page lines:", 319, 76, 52);
-    edtPage1 = calcEdit("edtPage1", 66);
-    setDesignGeometry(edtPage1, 389, 72, 57, 21);
+    Label2 = label("Label2", texts::Label2);
+    edtPage1 = calcEdit("edtPage1", texts::InitialPageLines);
 
-    chkFeed = new LeftCaptionCheckBox("Feed page: Avto / Manual", this);
-    chkFeed->setObjectName("chkFeed");
-    chkFeed->setChecked(true);
-    setDesignGeometry(chkFeed, 81, 112, 248, 17);
-    edtPage2 = calcEdit("edtPage2", 67);
+    chkFeed = checkBox("chkFeed", texts::chkFeed);
+    edtPage2 = calcEdit("edtPage2", texts::InitialManualPageLength);
     edtPage2->setEnabled(false);
-    setDesignGeometry(edtPage2, 389, 110, 57, 21);
 
-    chkAnsiOem = new LeftCaptionCheckBox("Coding: OEM - DOS / Ansi - Windows", this);
-    chkAnsiOem->setObjectName("chkAnsiOem");
-    chkAnsiOem->setChecked(true);
-    setDesignGeometry(chkAnsiOem, 81, 147, 249, 17);
+    chkAnsiOem = checkBox("chkAnsiOem", texts::chkAnsiOem);
 
-    Label4 = label("Label4", "File:", 8, 181, 19);
+    Label4 = label("Label4", texts::Label4);
     edtFileName = new QLineEdit(this);
     edtFileName->setObjectName("edtFileName");
     edtFileName->setEnabled(false);
-    setDesignGeometry(edtFileName, 48, 177, 417, 21);
     btnFile = pictureButton("btnFile", korvane::resource_paths::OpenFolder);
-    setDesignGeometry(btnFile, 472, 175, 33, 24);
 
     pb = new QProgressBar(this);
     pb->setObjectName("pb");
@@ -147,196 +133,159 @@ void TfmMain::createControls() {
     pb->setValue(0);
     pb->setTextVisible(false);
     pb->setFocusPolicy(Qt::NoFocus);
-    setDesignGeometry(pb, 66, 216, 391, 9);
 
-    Label5 = label("Label5", "Page", 222, 244, 25);
-    lblPage = label("lblPage", "0", 278, 244, 6);
+    Label5 = label("Label5", texts::Label5);
+    lblPage = label("lblPage", texts::InitialPageCount);
     // Drawn at every page end: filling its own background spares repainting the window behind it.
     lblPage->setAutoFillBackground(true);
 
     btnHelp = pictureButton("btnHelp", korvane::resource_paths::Help);
     btnHelp->setAutoRaise(true);
-    setDesignGeometry(btnHelp, 27, 276, 34, 32);
-    btnPrint = pushButton("btnPrint", "&Print", korvane::resource_paths::Printer);
-    setDesignGeometry(btnPrint, 152, 276, 97, 33);
-    btnClose = pushButton("btnClose", "E&xit", korvane::resource_paths::Exit);
-    setDesignGeometry(btnClose, 272, 276, 97, 33);
+    btnPrint = pushButton("btnPrint", texts::btnPrint, korvane::resource_paths::Printer);
+    btnClose = pushButton("btnClose", texts::btnClose, korvane::resource_paths::Exit);
 
-    JvLinkLabel2->setFocusPolicy(Qt::NoFocus);
     QWidget* const tabOrder[] = {cmbPrinters, cmbModes,    edtPage1, chkFeed, edtPage2,
                                  chkAnsiOem,  edtFileName, btnPrint, btnClose};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
+void TfmMain::placeControls() {
+    MainLayout layout = korvane::ui::scaled(MainLayout(), scale_);
+    // Labels size themselves to their text, as the stand-in font is wider than the one the layout
+    // was drawn with; the controls beside them make room.
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, lblPage}) {
+        korvane::ui::Rect& place =
+            layout.*std::find_if(MainLayout::Controls.begin(), MainLayout::Controls.end(),
+                                 [label](const MainLayout::Control& control) {
+                                     return label->objectName() == control.name;
+                                 })
+                        ->rect;
+        place.width = label->sizeHint().width();
+        place.height = label->sizeHint().height();
+    }
+    korvane::ui::keepLabelGaps(layout, korvane::ui::scaled(MainLayout::LabelGap, scale_));
+    for (const MainLayout::Control& control : MainLayout::Controls) {
+        const korvane::ui::Rect& place = layout.*control.rect;
+        findChild<QWidget*>(control.name)->setGeometry(place.left, place.top, place.width, place.height);
+    }
+}
+
 void TfmMain::connectHandlers() {
-    // Qt is built without exception support, so no error may unwind through its frames: each
-    // handler hands its own errors to the default error box.
-    const auto trapped = [](auto handler) {
-        return [handler] {
-            try {
-                handler();
-            } catch (...) {
-                showErrorBox(std::current_exception());
-            }
-        };
-    };
-    connect(chkFeed, &QCheckBox::clicked, this, trapped([this] { chkFeedClick(); }));
-    connect(btnFile, &QToolButton::clicked, this, trapped([this] { btnFileClick(); }));
-    // Print shows its job's error itself, so that a close asked for during the job follows the box.
-    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
-    connect(btnHelp, &QToolButton::clicked, this, trapped([this] { btnHelpClick(); }));
-    connect(btnClose, &QPushButton::clicked, this, trapped([this] { btnCloseClick(); }));
-    connect(JvLinkLabel2, &TJvLinkLabel::linkClicked, this,
-            [this, trapped](int linkNumber, const QString& linkText, const QString& linkParam) {
-                trapped([&] { JvLinkLabel2LinkClick(linkNumber, linkText, linkParam); })();
-            });
+    connect(chkFeed, &QCheckBox::clicked, this, &TfmMain::chkFeedClick);
+    connect(btnFile, &QToolButton::clicked, this, &TfmMain::btnFileClick);
+    connect(btnPrint, &QPushButton::clicked, this, &TfmMain::btnPrintClick);
+    connect(btnHelp, &QToolButton::clicked, this, &TfmMain::btnHelpClick);
+    connect(btnClose, &QPushButton::clicked, this, &TfmMain::btnCloseClick);
+    connect(JvLinkLabel2, &TJvLinkLabel::linkClicked, this, &TfmMain::JvLinkLabel2LinkClick);
 }
 
 void TfmMain::FormCreate(const QString& programFile, const QStringList& arguments) {
-    const QString helpFile = HtmlHelp::helpFileFor(programFile);
-    help_.setHelpFile(isExistingFile(helpFile) ? helpFile : QString());
-
-    // The window opens with whatever was done up to an error here; such errors are not shown.
-    try {
-        if (!arguments.isEmpty() && isExistingFile(arguments.first()))
-            edtFileName->setText(arguments.first());
-        for (const std::string& name : GetPrinterNames())
-            cmbPrinters->addItem(QString::fromLocal8Bit(name), QByteArray::fromStdString(name));
-        if (cmbPrinters->count() > 0)
-            cmbPrinters->setCurrentIndex(0);
-    } catch (...) {
-    }
-}
-
-std::vector<std::string> TfmMain::GetPrinterNames() {
-    return korvane::GetPrinterNames(spooler_);
+    std::vector<std::string> names;
+    for (const QString& argument : arguments)
+        names.push_back(localName(argument));
+    presenter_.FormCreate(localName(programFile), names);
 }
 
 void TfmMain::PrintFile(const QString& fileName) {
-    korvane::PrintFile(localName(fileName), *this, *this, spooler_);
+    presenter_.PrintFile(localName(fileName));
+}
+
+std::vector<std::string> TfmMain::GetPrinterNames() {
+    return presenter_.GetPrinterNames();
 }
 
 void TfmMain::chkFeedClick() {
-    edtPage2->setEnabled(!chkFeed->isChecked());
+    presenter_.chkFeedClick();
 }
 
 void TfmMain::btnFileClick() {
-    QFileDialog OpenDialog(this);
-    OpenDialog.setObjectName("OpenDialog");
-    OpenDialog.setNameFilter("Text Files (*.txt)");
-    OpenDialog.setFileMode(QFileDialog::ExistingFile);
-    OpenDialog.setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog.setSizeGripEnabled(true);
-    if (OpenDialog.exec() != QDialog::Accepted || OpenDialog.selectedFiles().isEmpty())
-        return;
-    const QString chosen = OpenDialog.selectedFiles().first();
-    if (isExistingFile(chosen))
-        edtFileName->setText(chosen);
+    presenter_.btnFileClick();
 }
 
 void TfmMain::btnPrintClick() {
-    // A Print pressed at a page end of a running job would interleave two jobs on one bar.
-    if (jobRunning_)
-        return;
-    jobRunning_ = true;
-    std::exception_ptr failure;
-    try {
-        PrintFile(edtFileName->text());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    jobRunning_ = false;
-    showProgress();
-    if (failure)
-        showErrorBox(failure);
-    if (closeRequested_)
-        close();
+    presenter_.btnPrintClick();
 }
 
 void TfmMain::btnHelpClick() {
-    help_.showContents();
+    presenter_.btnHelpClick();
 }
 
 void TfmMain::btnCloseClick() {
-    close();
+    presenter_.btnCloseClick();
 }
 
 void TfmMain::JvLinkLabel2LinkClick(int, const QString&, const QString&) {
-    TfmAbout::ShowAboutBox(this);
+    presenter_.JvLinkLabel2LinkClick();
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
-    if (jobRunning_) {
-        closeRequested_ = true;
+    if (!presenter_.requestClose()) {
         event->ignore();
         return;
     }
     QWidget::closeEvent(event);
 }
 
-std::string TfmMain::printerName() {
+void TfmMain::addPrinters(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        cmbPrinters->addItem(QString::fromLocal8Bit(name), QByteArray::fromStdString(name));
+}
+
+void TfmMain::selectPrinter(int index) {
+    cmbPrinters->setCurrentIndex(index);
+}
+
+std::string TfmMain::selectedPrinter() {
     return cmbPrinters->currentIndex() < 0 ? std::string()
                                            : cmbPrinters->currentData().toByteArray().toStdString();
 }
 
-int TfmMain::printMode() {
+int TfmMain::selectedMode() {
     return cmbModes->currentIndex();
 }
 
-bool TfmMain::convertToOem() {
-    return chkAnsiOem->isChecked();
-}
-
-double TfmMain::pageLines() {
-    return edtPage1->value();
-}
-
-bool TfmMain::automaticFeed() {
+bool TfmMain::isFeedTicked() {
     return chkFeed->isChecked();
 }
 
-double TfmMain::manualPageLength() {
+bool TfmMain::isAnsiOemTicked() {
+    return chkAnsiOem->isChecked();
+}
+
+double TfmMain::pageLinesValue() {
+    return edtPage1->value();
+}
+
+double TfmMain::manualPageLengthValue() {
     return edtPage2->value();
 }
 
-void TfmMain::setProgressMaximum(std::uint64_t maximum) {
-    progressMaximum_ = maximum;
-    progressPosition_ = std::min(progressPosition_, progressMaximum_);
-    // A 0..0 range would show a busy bar; an empty file shows an empty one.
-    pb->setRange(0, int(std::clamp<std::uint64_t>(progressMaximum_, 1, INT_MAX)));
-    showProgress();
+void TfmMain::setManualPageLengthEnabled(bool enabled) {
+    edtPage2->setEnabled(enabled);
 }
 
-void TfmMain::setProgressPosition(std::uint64_t position) {
-    // A position beyond the maximum shows as a full bar.
-    progressPosition_ = std::min(position, progressMaximum_);
-    // Redrawing the bar after every line would cost more than printing the line: it follows in
-    // steps of a thousandth, finer than its pixels, and exactly when the job is over.
-    if (progressPosition_ < shownPosition_ || progressPosition_ - shownPosition_ >= progressMaximum_ / 1000 ||
-        progressPosition_ == progressMaximum_)
-        showProgress();
+std::string TfmMain::fileName() {
+    return localName(edtFileName->text());
 }
 
-std::uint64_t TfmMain::progressPosition() {
-    return progressPosition_;
+void TfmMain::setFileName(const std::string& name) {
+    edtFileName->setText(fromLocalName(name));
 }
 
-void TfmMain::showProgress() {
-    const double fraction =
-        progressMaximum_ == 0 ? 0.0 : double(progressPosition_) / double(progressMaximum_);
-    pb->setValue(int(std::lround(fraction * pb->maximum())));
-    shownPosition_ = progressPosition_;
+void TfmMain::showProgress(int position, int maximum) {
+    if (pb->maximum() != maximum)
+        pb->setRange(0, maximum);
+    pb->setValue(position);
 }
 
-void TfmMain::showPageCount(std::int64_t pages) {
-    const QString text = QString::number(pages);
+void TfmMain::showPageCount(const std::string& text) {
+    const QString caption = QString::fromStdString(text);
     // Digits share one width, so the label needs a new size only when the count gains a digit.
-    const bool resize = text.size() != lblPage->text().size();
-    lblPage->setText(text);
-    if (resize) {
+    const bool resize = caption.size() != lblPage->text().size();
+    lblPage->setText(caption);
+    if (resize)
         lblPage->adjustSize();
-    }
     lblPage->repaint();
 }
 
@@ -345,9 +294,34 @@ void TfmMain::processEvents() {
 }
 
 void TfmMain::showMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, KorvaneApplication::Title, QString::fromLocal8Bit(text),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    showMessageBox(QMessageBox::NoIcon, text, this);
+}
+
+void TfmMain::showErrorBox(const std::string& text) {
+    ::showErrorBox(text);
+}
+
+std::optional<std::string> TfmMain::runOpenDialog() {
+    QFileDialog OpenDialog(this);
+    OpenDialog.setObjectName("OpenDialog");
+    OpenDialog.setNameFilter(texts::OpenFilterName);
+    OpenDialog.setFileMode(QFileDialog::ExistingFile);
+    OpenDialog.setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog.setSizeGripEnabled(true);
+    if (OpenDialog.exec() != QDialog::Accepted || OpenDialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return localName(OpenDialog.selectedFiles().first());
+}
+
+void TfmMain::showHelp(const std::string& helpFile) {
+    help_.setHelpFile(fromLocalName(helpFile));
+    help_.showContents();
+}
+
+void TfmMain::showAboutBox() {
+    TfmAbout::ShowAboutBox(this);
+}
+
+void TfmMain::closeWindow() {
+    close();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/html_help.h"
-#include "printing/job_display.h"
-#include "printing/job_settings.h"
 #include "printing/spooler.h"
+#include "ui/main_layout.h"
+#include "ui/main_presenter.h"
+#include "ui/main_view.h"
 
 #include <QWidget>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,21 +21,18 @@ class TJvCalcEdit;
 class TJvLinkLabel;
 
 // The main window: every setting of a print job, the job's progress and page count, and the
-// buttons that print, browse, show help and exit. A job reads its settings from the controls
-// and shows its progress in pb and lblPage.
-class TfmMain : public QWidget, public korvane::JobSettings, public korvane::JobDisplay {
+// buttons that print, browse, show help and exit. It draws the controls; what they do is decided by
+// its ui::MainPresenter, which also runs the print jobs on them.
+class TfmMain : public QWidget, private korvane::ui::MainView {
     Q_OBJECT
 
 public:
-    static constexpr int ClientWidth = 515;
-    static constexpr int ClientHeight = 341;
-    // The font line height the layout was designed for; other heights scale every position.
-    static constexpr int DesignLineHeight = 13;
+    static constexpr int DesignLineHeight = korvane::ui::MainLayout::DesignLineHeight;
 
     TfmMain(korvane::Spooler& spooler, HtmlHelp& help, QWidget* parent = nullptr);
 
     // Decides the help file, takes the first argument as the file to print when it names an
-    // existing file, and lists the printers. Only the help file step can fail.
+    // existing file, and lists the printers.
     void FormCreate(const QString& programFile, const QStringList& arguments);
 
     // Runs one print job; returns when it has ended.
@@ -49,33 +46,41 @@ public:
     void btnCloseClick();
     void JvLinkLabel2LinkClick(int linkNumber, const QString& linkText, const QString& linkParam);
 
-    // JobSettings
-    std::string printerName() override;
-    int printMode() override;
-    bool convertToOem() override;
-    double pageLines() override;
-    bool automaticFeed() override;
-    double manualPageLength() override;
-
-    // JobDisplay
-    void setProgressMaximum(std::uint64_t maximum) override;
-    void setProgressPosition(std::uint64_t position) override;
-    std::uint64_t progressPosition() override;
-    void showPageCount(std::int64_t pages) override;
-    void processEvents() override;
-    void showMessage(const std::string& text) override;
+    // The job's settings and display.
+    korvane::ui::MainPresenter& presenter() { return presenter_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();
+    void placeControls();
     void connectHandlers();
-    void setDesignGeometry(QWidget* widget, int left, int top, int width, int height);
-    void showProgress();
 
-    korvane::Spooler& spooler_;
+    // ui::MainView
+    void addPrinters(const std::vector<std::string>& names) override;
+    void selectPrinter(int index) override;
+    std::string selectedPrinter() override;
+    int selectedMode() override;
+    bool isFeedTicked() override;
+    bool isAnsiOemTicked() override;
+    double pageLinesValue() override;
+    double manualPageLengthValue() override;
+    void setManualPageLengthEnabled(bool enabled) override;
+    std::string fileName() override;
+    void setFileName(const std::string& name) override;
+    void showProgress(int position, int maximum) override;
+    void showPageCount(const std::string& text) override;
+    void processEvents() override;
+    void showMessage(const std::string& text) override;
+    void showErrorBox(const std::string& text) override;
+    std::optional<std::string> runOpenDialog() override;
+    void showHelp(const std::string& helpFile) override;
+    void showAboutBox() override;
+    void closeWindow() override;
+
     HtmlHelp& help_;
+    korvane::ui::MainPresenter presenter_;
     double scale_ = 1;
 
     QLabel* Label1 = nullptr;
@@ -97,12 +102,4 @@ private:
     QToolButton* btnHelp = nullptr;
     QPushButton* btnPrint = nullptr;
     QPushButton* btnClose = nullptr;
-
-    // The bar counts in ints; the job's bytes are kept here and shown scaled.
-    std::uint64_t progressMaximum_ = 100; // the bar's range before the first job
-    std::uint64_t progressPosition_ = 0;
-    std::uint64_t shownPosition_ = 0; // the position the bar shows
-
-    bool jobRunning_ = false;
-    bool closeRequested_ = false; // a close asked for during a job, done when it has ended
 };

@@ -4,9 +4,17 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
-#include <cmath>
+
+namespace {
+
+std::string utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+} // namespace
 
 TJvCalcEdit::TJvCalcEdit(QWidget* parent) : QLineEdit(parent), button_(new QToolButton(this)) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -14,43 +22,32 @@ TJvCalcEdit::TJvCalcEdit(QWidget* parent) : QLineEdit(parent), button_(new QTool
     button_->setArrowType(Qt::DownArrow);
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setCursor(Qt::ArrowCursor);
-    setTextMargins(0, 0, ButtonWidth, 0);
+    placeButton();
     connect(button_, &QToolButton::clicked, this, &TJvCalcEdit::showCalculator);
     // Typed characters are checked before they go in; this catches pastes and drops.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& newText) {
-        if (!readsAsNumber(newText, -1))
+        if (!korvane::ui::acceptsText(utf8(newText), numberFormat()))
             refuseEdit();
     });
     connect(this, &QLineEdit::textChanged, this, [this](const QString& newText) {
         valueIsRead_ = false;
-        if (readsAsNumber(newText, -1))
+        if (korvane::ui::acceptsText(utf8(newText), numberFormat()))
             acceptedText_ = newText;
     });
     applyDisabledLook();
     showValue();
 }
 
-QString TJvCalcEdit::plainText(const QString& text) const {
-    QString plain = text;
-    return plain.remove(locale().groupSeparator());
-}
-
-bool TJvCalcEdit::readsAsNumber(const QString& text, int maxDecimals) const {
-    const QString decimals = maxDecimals < 0 ? "*" : QStringLiteral("{0,%1}").arg(maxDecimals);
-    const QRegularExpression number(QStringLiteral("^[+%1]?\\d*(%2\\d%3)?$")
-                                        .arg(QRegularExpression::escape(locale().negativeSign()),
-                                             QRegularExpression::escape(locale().decimalPoint()), decimals));
-    return number.match(plainText(text)).hasMatch();
+korvane::ui::NumberFormat TJvCalcEdit::numberFormat() const {
+    return {utf8(locale().decimalPoint()), utf8(locale().groupSeparator())};
 }
 
 double TJvCalcEdit::value() const {
     // A print job asks once per line, and the text changes rarely: a reading holds until it does.
-    if (valueIsRead_)
-        return value_;
-    bool ok = false;
-    const double read = locale().toDouble(plainText(text()), &ok);
-    value_ = ok ? read : 0;
-    valueIsRead_ = true;
+    if (!valueIsRead_) {
+        value_ = korvane::ui::numberValue(utf8(text()), numberFormat());
+        valueIsRead_ = true;
+    }
     return value_;
 }
 
@@ -60,24 +57,35 @@ void TJvCalcEdit::setValue(double value) {
     showValue();
 }
 
-QString TJvCalcEdit::formatValue(double value, bool withSeparators) const {
-    const double scale = std::pow(10.0, DecimalPlaces);
-    const double rounded = std::round(value * scale) / scale;
-    if (rounded == 0)
-        return withSeparators ? "0" : "";
-    QLocale format = locale();
-    format.setNumberOptions(withSeparators ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    QString text = format.toString(rounded, 'f', DecimalPlaces);
-    const QString point = format.decimalPoint();
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith(point))
-        text.chop(point.size());
-    return text;
+int TJvCalcEdit::buttonWidth() const {
+    return qRound(DesignButtonWidth * double(fontMetrics().height()) / DesignLineHeight);
+}
+
+void TJvCalcEdit::placeButton() {
+    setTextMargins(0, 0, buttonWidth(), 0);
+    button_->setGeometry(width() - buttonWidth(), 0, buttonWidth(), height());
+}
+
+bool TJvCalcEdit::fits(const QString& text) const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect textArea =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    // QLineEdit keeps a little room at each side of its text.
+    constexpr int SideRoom = 2 * 2;
+    return fontMetrics().horizontalAdvance(text) <= textArea.width() - SideRoom;
 }
 
 void TJvCalcEdit::showValue() {
-    setText(formatValue(value_, !hasFocus()));
+    const korvane::ui::NumberFormat format = numberFormat();
+    if (hasFocus()) {
+        setText(QString::fromUtf8(korvane::ui::editText(value_, format)));
+        return;
+    }
+    setText(QString::fromUtf8(korvane::ui::displayText(
+        value_, format, [this](std::string_view shown) { return fits(QString::fromUtf8(shown)); })));
+    // A value wider than the field shows its start rather than its end.
+    setCursorPosition(0);
 }
 
 void TJvCalcEdit::refuseEdit() {
@@ -100,24 +108,19 @@ void TJvCalcEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Down && event->modifiers() & Qt::AltModifier)
         return showCalculator();
 
-    QString typed = event->text();
-    const bool printable = typed.size() == 1 && typed[0].isPrint() &&
+    const QString typed = event->text();
+    const bool printable = typed.size() >= 1 && typed[0].isPrint() &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (!printable || isReadOnly())
         return QLineEdit::keyPressEvent(event);
 
-    if ((typed == "." || typed == ",") && typed != locale().groupSeparator())
-        typed = locale().decimalPoint();
-    QString candidate = text();
-    int cursor = cursorPosition();
-    if (hasSelectedText()) {
-        cursor = selectionStart();
-        candidate.remove(cursor, selectedText().size());
-    }
-    candidate.insert(cursor, typed);
-    if (!readsAsNumber(candidate, DecimalPlaces))
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
+    const std::optional<std::string> entered = korvane::ui::acceptTyped(
+        utf8(text().left(start)), utf8(typed), utf8(text().mid(end)), numberFormat());
+    if (!entered)
         return refuse();
-    insert(typed);
+    insert(QString::fromUtf8(*entered));
 }
 
 void TJvCalcEdit::focusInEvent(QFocusEvent* event) {
@@ -141,7 +144,12 @@ void TJvCalcEdit::showCalculator() {
 
 void TJvCalcEdit::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
-    button_->setGeometry(width() - ButtonWidth, 0, ButtonWidth, height());
+    placeButton();
+    // What fits has changed; the value is taken from the text first, which may have been set directly.
+    if (!hasFocus()) {
+        value();
+        showValue();
+    }
 }
 
 void TJvCalcEdit::applyDisabledLook() {
@@ -156,5 +164,7 @@ void TJvCalcEdit::changeEvent(QEvent* event) {
         valueIsRead_ = false;
         showValue();
     }
+    if (event->type() == QEvent::FontChange)
+        placeButton();
     QLineEdit::changeEvent(event);
 }

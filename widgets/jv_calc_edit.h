@@ -1,19 +1,23 @@
 #pragma once
 
+#include "ui/number_field.h"
+
 #include <QLineEdit>
 
 class QToolButton;
 
-// A number field holding one value with two decimals. Without the focus it shows the value with
-// thousands separators and no trailing zeros; with the focus the plain value, empty for 0.
-// Typed characters and pasted text that do not make a number are refused with a beep. A
-// 21-pixel button at the right edge, or Alt+Down, drops down a calculator.
+// A number field holding one value with two decimals, following the rules of ui/number_field.h in
+// the widget's locale. Without the focus it shows the start of its value, with thousands separators
+// when they fit; with the focus the plain value, empty for 0. Typed characters and pasted text that
+// do not make a number are refused with a beep. A button at the right edge (21 pixels at the design's
+// 13-pixel line, growing with the font), or Alt+Down, drops down a calculator.
 class TJvCalcEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    static constexpr int DecimalPlaces = 2;
-    static constexpr int ButtonWidth = 21;
+    static constexpr int DecimalPlaces = korvane::ui::DecimalPlaces;
+    static constexpr int DesignButtonWidth = 21;
+    static constexpr int DesignLineHeight = 13;
 
     explicit TJvCalcEdit(QWidget* parent = nullptr);
 
@@ -36,12 +40,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The text without the locale's thousands separators.
-    QString plainText(const QString& text) const;
-    // True when text reads as a number, or the start of one, with at most maxDecimals decimals
-    // (no limit when maxDecimals is negative).
-    bool readsAsNumber(const QString& text, int maxDecimals) const;
-    QString formatValue(double value, bool withSeparators) const;
+    korvane::ui::NumberFormat numberFormat() const;
+    // Whether text fits the field beside the button.
+    bool fits(const QString& text) const;
+    int buttonWidth() const;
+    void placeButton();
     void showValue();
     void refuseEdit();
     void refuse();

@@ -1,26 +1,11 @@
 #include "widgets/jv_link_label.h"
 
+#include "ui/link_markup.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <algorithm>
-
-namespace {
-
-const QRegularExpression& linkPattern() {
-    static const QRegularExpression pattern(R"(<link(?:=\"?([^\">]*)\"?)?>(.*?)</link>)",
-                                            QRegularExpression::CaseInsensitiveOption |
-                                                QRegularExpression::DotMatchesEverythingOption);
-    return pattern;
-}
-
-const QRegularExpression& lineBreak() {
-    static const QRegularExpression pattern("\r\n|\r|\n");
-    return pattern;
-}
-
-} // namespace
 
 TJvLinkLabel::TJvLinkLabel(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -40,29 +25,16 @@ QString TJvLinkLabel::caption() const {
 }
 
 void TJvLinkLabel::parse() {
-    lines_ = QVector<QVector<Run>>(1);
-    links_.clear();
-    const auto addText = [this](const QString& text, int link) {
-        const QStringList parts = text.split(lineBreak());
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (i > 0)
-                lines_.emplaceBack();
-            if (!parts[i].isEmpty())
-                lines_.back().append({parts[i], link, {}});
-        }
-    };
-    qsizetype plainStart = 0;
-    for (auto it = linkPattern().globalMatch(markup_); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        addText(markup_.mid(plainStart, match.capturedStart() - plainStart), -1);
-        links_.append({match.captured(2), match.captured(1)});
-        addText(match.captured(2), int(links_.size() - 1));
-        plainStart = match.capturedEnd();
+    const korvane::ui::LinkMarkup parsed = korvane::ui::parseLinkMarkup(markup_.toUtf8().toStdString());
+    lines_.clear();
+    for (const auto& line : parsed.lines) {
+        QVector<Run>& runs = lines_.emplaceBack();
+        for (const auto& run : line)
+            runs.append({QString::fromStdString(run.text), run.link, {}});
     }
-    addText(markup_.mid(plainStart), -1);
-    // A closing line break ends the last line rather than starting an empty one.
-    if (lines_.size() > 1 && lines_.back().isEmpty())
-        lines_.removeLast();
+    links_.clear();
+    for (const auto& link : parsed.links)
+        links_.append({QString::fromStdString(link.text), QString::fromStdString(link.param)});
     layoutRuns();
 }
 

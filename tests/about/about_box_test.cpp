@@ -1,5 +1,5 @@
-#include "about/about_config.h"
 #include "about/uAbout.h"
+#include "ui/about_texts.h"
 #include "widgets/jv_link_label.h"
 
 #include <QFrame>
@@ -101,6 +101,36 @@ private slots:
         QCOMPARE(version->width(), version->sizeHint().width());
     }
 
+    void rightsLineSitsRightAlignedUnderTheVersion() {
+        TfmAbout box(nullptr);
+        auto* version = box.findChild<QLabel*>("Label3");
+        auto* rights = box.findChild<QLabel*>("Label5");
+        QVERIFY(rights != nullptr);
+        QCOMPARE(rights->text(), QString::fromUtf8(korvane::ui::about_texts::RightsLine));
+        QVERIFY(rights->text().startsWith(QChar(0x00A9)));
+        QCOMPARE(rights->x() + rights->width(), scaled(461));
+        QCOMPARE(rights->width(), rights->sizeHint().width());
+        QVERIFY(rights->y() >= version->y() + version->height());
+        QVERIFY(rights->alignment() & Qt::AlignRight);
+    }
+
+    void legalNoticeInSmallTypeAboveTheLinks() {
+        TfmAbout box(nullptr);
+        auto* notice = box.findChild<QLabel*>("Label4");
+        QVERIFY(notice != nullptr);
+        QVERIFY(notice->text().contains("MIT License"));
+        QVERIFY(notice->text().contains("warranty"));
+        QVERIFY(notice->text().count('\n') <= 1);
+        QVERIFY(notice->font().pointSizeF() < box.font().pointSizeF());
+        QCOMPARE(notice->width(), notice->sizeHint().width());
+        // Clear of the logo, the rights line and every link.
+        for (const char* other : {"Image1", "Label5", "JvLinkLabel2", "JvLinkLabel3", "JvLinkLabel4"}) {
+            auto* widget = box.findChild<QWidget*>(other);
+            QVERIFY2(!notice->geometry().intersects(widget->geometry()), other);
+        }
+        QVERIFY(notice->y() + notice->height() <= box.findChild<QWidget*>("JvLinkLabel2")->y());
+    }
+
     void logoLetsThePanelShowThroughItsWhite() {
         TfmAbout box(nullptr);
         auto* image = box.findChild<QLabel*>("Image1");
@@ -121,13 +151,13 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("web site") << "JvLinkLabel2"
                                   << linkCaption("For Update Product look at our website: ",
-                                                 korvane::about_config::Website);
+                                                 korvane::ui::about_texts::Website);
         QTest::newRow("support") << "JvLinkLabel3"
                                  << linkCaption("For Technical Support on contact: ",
-                                                korvane::about_config::Support);
+                                                korvane::ui::about_texts::Support);
         QTest::newRow("components") << "JvLinkLabel4"
                                     << linkCaption("Thanks developers JVCL 3.1: ",
-                                                   korvane::about_config::Components);
+                                                   korvane::ui::about_texts::Components);
     }
 
     void linkLabelsHoldPromptAndLink() {
@@ -156,23 +186,26 @@ private slots:
     }
 
     void supportLinkStartsAMailMessage() {
-        QVERIFY(QString(korvane::about_config::Support).startsWith("mailto:"));
-        QVERIFY(QString(korvane::about_config::Support).size() > int(qstrlen("mailto:")));
+        QVERIFY(QString(korvane::ui::about_texts::Support).startsWith("mailto:"));
+        QVERIFY(QString(korvane::ui::about_texts::Support).size() > int(qstrlen("mailto:")));
     }
 
     void clickOnALinkHandsItsTextToTheDesktopAndKeepsTheBoxOpen_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("link");
-        QTest::newRow("web site") << "JvLinkLabel2" << QString(korvane::about_config::Website);
-        QTest::newRow("support") << "JvLinkLabel3" << QString(korvane::about_config::Support);
-        QTest::newRow("components") << "JvLinkLabel4" << QString(korvane::about_config::Components);
+        QTest::newRow("web site") << "JvLinkLabel2" << QString(korvane::ui::about_texts::Website);
+        QTest::newRow("support") << "JvLinkLabel3" << QString(korvane::ui::about_texts::Support);
+        QTest::newRow("components") << "JvLinkLabel4" << QString(korvane::ui::about_texts::Components);
     }
 
     void clickOnALinkHandsItsTextToTheDesktopAndKeepsTheBoxOpen() {
         QFETCH(QString, name);
         QFETCH(QString, link);
         QStringList opened;
-        TfmAbout box(nullptr, [&opened](const QString& text) { opened.append(text); });
+        TfmAbout box(nullptr, [&opened](const std::string& text) {
+            opened.append(QString::fromStdString(text));
+            return false; // the box stays as it is whatever the desktop does
+        });
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         auto* label = box.findChild<TJvLinkLabel*>(name);

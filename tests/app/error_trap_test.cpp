@@ -63,6 +63,9 @@ void ErrorTrapTest::errorEscapingAnEventShowsTheDefaultErrorBox() {
     QCOMPARE(seen.text, shown);
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QVERIFY(seen.applicationModal);
+    // However short the text, the box keeps room for its caption in the title bar.
+    QVERIFY2(seen.width >= 200 * QFontMetrics(QApplication::font()).height() / 13,
+             qPrintable(QString::number(seen.width)));
 }
 
 void ErrorTrapTest::programGoesOnAfterTheErrorBox() {

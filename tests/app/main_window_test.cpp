@@ -49,6 +49,8 @@ private slots:
     void windowHasCaptionAndScaledClientArea();
     void controlsStartAtTheirDefaults_data();
     void controlsStartAtTheirDefaults();
+    void everyLabelKeepsAGapBeforeItsControl_data();
+    void everyLabelKeepsAGapBeforeItsControl();
     void listsBoxesFieldsAndBarStartAtTheirDefaults();
     void keyboardPressesOnlyTheIntendedButtons();
     void tabWalksTheSettingsAndTheButtons();
@@ -150,29 +152,31 @@ void MainWindowTest::controlsStartAtTheirDefaults_data() {
     QTest::addColumn<QRect>("design");
     QTest::addColumn<bool>("sizeFixed");
     QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("besideLabel");
 
     const auto row = [](const char* name, const char* className, const char* text, QRect design,
-                        bool sizeFixed, bool enabled = true) {
+                        bool sizeFixed, bool enabled = true, bool besideLabel = false) {
         QTest::newRow(name) << QString(name) << QString(className) << QString(text) << design << sizeFixed
-                            << enabled;
+                            << enabled << besideLabel;
     };
-    // Labels size themselves to their text, so only their position is fixed.
+    // Labels size themselves to their text, so only their position is fixed. A control beside a label
+    // may start further right to leave a gap after the label's text, but keeps its right edge.
     row("Label3", "QLabel", "Printer:", {81, 20, 33, 13}, false);
-    row("cmbPrinters", "QComboBox", "", {144, 16, 225, 21}, true);
+    row("cmbPrinters", "QComboBox", "", {144, 16, 225, 21}, true, true, true);
     row("JvLinkLabel2", "TJvLinkLabel", "", {408, 20, 38, 13}, true);
     row("Label1", "QLabel", "Print mode:", {81, 76, 53, 13}, false);
-    row("cmbModes", "QComboBox", "Standard", {144, 72, 113, 21}, true);
+    row("cmbModes", "QComboBox", "Standard", {144, 72, 113, 21}, true, true, true);
     row("Label2", "QLabel", "Page lines:", {319, 76, 52, 13}, false);
-    row("edtPage1", "TJvCalcEdit", "66", {389, 72, 57, 21}, true);
+    row("edtPage1", "TJvCalcEdit", "66", {389, 72, 57, 21}, true, true, true);
     row("chkFeed", "LeftCaptionCheckBox", "Feed page: Avto / Manual", {81, 112, 248, 17}, true);
-    row("edtPage2", "TJvCalcEdit", "67", {389, 110, 57, 21}, true, false);
+    row("edtPage2", "TJvCalcEdit", "67", {389, 110, 57, 21}, true, false, true);
     row("chkAnsiOem", "LeftCaptionCheckBox", "Coding: OEM - DOS / Ansi - Windows", {81, 147, 249, 17}, true);
     row("Label4", "QLabel", "File:", {8, 181, 19, 13}, false);
-    row("edtFileName", "QLineEdit", "", {48, 177, 417, 21}, true, false);
+    row("edtFileName", "QLineEdit", "", {48, 177, 417, 21}, true, false, true);
     row("btnFile", "QToolButton", "", {472, 175, 33, 24}, true);
     row("pb", "QProgressBar", "", {66, 216, 391, 9}, true);
     row("Label5", "QLabel", "Page", {222, 244, 25, 13}, false);
-    row("lblPage", "QLabel", "0", {278, 244, 6, 13}, false);
+    row("lblPage", "QLabel", "0", {278, 244, 6, 13}, false, true, true);
     row("btnHelp", "QToolButton", "", {27, 276, 34, 32}, true);
     row("btnPrint", "QPushButton", "&Print", {152, 276, 97, 33}, true);
     row("btnClose", "QPushButton", "E&xit", {272, 276, 97, 33}, true);
@@ -185,12 +189,19 @@ void MainWindowTest::controlsStartAtTheirDefaults() {
     QFETCH(QRect, design);
     QFETCH(bool, sizeFixed);
     QFETCH(bool, enabled);
+    QFETCH(bool, besideLabel);
 
     auto* widget = control<QWidget>(name.toLatin1().constData());
     QCOMPARE(widget->metaObject()->className(), className);
-    QCOMPARE(widget->pos(), QPoint(scaled(design.left()), scaled(design.top())));
-    if (sizeFixed)
-        QCOMPARE(widget->size(), QSize(scaled(design.width()), scaled(design.height())));
+    QCOMPARE(widget->y(), scaled(design.top()));
+    if (besideLabel)
+        QVERIFY(widget->x() >= scaled(design.left()));
+    else
+        QCOMPARE(widget->x(), scaled(design.left()));
+    if (sizeFixed) {
+        QCOMPARE(widget->height(), scaled(design.height()));
+        QCOMPARE(widget->x() + widget->width(), scaled(design.left()) + scaled(design.width()));
+    }
     QCOMPARE(widget->isEnabled(), enabled);
     if (auto* label = qobject_cast<QLabel*>(widget))
         QCOMPARE(label->text(), text);
@@ -200,6 +211,38 @@ void MainWindowTest::controlsStartAtTheirDefaults() {
         QCOMPARE(edit->text(), text);
     else if (auto* combo = qobject_cast<QComboBox*>(widget))
         QCOMPARE(combo->currentText(), text);
+}
+
+void MainWindowTest::everyLabelKeepsAGapBeforeItsControl_data() {
+    QTest::addColumn<int>("letterSpacing"); // percent of the font's own
+    QTest::newRow("window font") << 100;
+    QTest::newRow("font half as wide again") << 150;
+}
+
+void MainWindowTest::everyLabelKeepsAGapBeforeItsControl() {
+    QFETCH(int, letterSpacing);
+    const QFont previous = QApplication::font();
+    QFont wide = previous;
+    wide.setLetterSpacing(QFont::PercentageSpacing, letterSpacing);
+    QApplication::setFont(wide);
+    window_ = std::make_unique<TfmMain>(*spooler_, *help_);
+    QApplication::setFont(previous);
+
+    const QList<QPair<const char*, const char*>> pairs = {{"Label3", "cmbPrinters"},
+                                                          {"Label1", "cmbModes"},
+                                                          {"Label2", "edtPage1"},
+                                                          {"Label4", "edtFileName"},
+                                                          {"Label5", "lblPage"}};
+    for (const auto& [labelName, controlName] : pairs) {
+        auto* label = control<QLabel>(labelName);
+        const int textRight = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+        QVERIFY2(control<QWidget>(controlName)->x() - textRight >= scaled(korvane::ui::MainLayout::LabelGap),
+                 controlName);
+        QVERIFY2(label->width() >= label->sizeHint().width(), labelName);
+    }
+    // The drop-down lists and the number fields stay aligned in their columns.
+    QCOMPARE(control<QWidget>("cmbPrinters")->x(), control<QWidget>("cmbModes")->x());
+    QCOMPARE(control<QWidget>("edtPage1")->x(), control<QWidget>("edtPage2")->x());
 }
 
 void MainWindowTest::listsBoxesFieldsAndBarStartAtTheirDefaults() {
@@ -317,14 +360,14 @@ void MainWindowTest::startUpListsPrintersAndSelectsTheFirst() {
     QCOMPARE(printers->count(), 2);
     QCOMPARE(printers->itemText(1), QString("Star NX"));
     QCOMPARE(printers->currentIndex(), 0);
-    QCOMPARE(window_->printerName(), std::string("Epson LX-300"));
+    QCOMPARE(window_->presenter().printerName(), std::string("Epson LX-300"));
 }
 
 void MainWindowTest::startUpWithoutPrintersSelectsNothing() {
     spooler_->names.clear();
     window_->FormCreate(qs(dir_->pathOf("korvane")), {});
     QCOMPARE(control<QComboBox>("cmbPrinters")->currentIndex(), -1);
-    QCOMPARE(window_->printerName(), std::string());
+    QCOMPARE(window_->presenter().printerName(), std::string());
 }
 
 void MainWindowTest::helpShowsTheChmBesideTheProgram() {
@@ -432,7 +475,7 @@ void MainWindowTest::barEndsAtTheBytesWrittenOnALongPage() {
     auto* bar = control<QProgressBar>("pb");
     QCOMPARE(bar->maximum(), 12004);
     QCOMPARE(bar->value(), 9003); // three bytes counted per line
-    QCOMPARE(window_->progressPosition(), std::uint64_t(9003));
+    QCOMPARE(window_->presenter().progressPosition(), std::uint64_t(9003));
 }
 
 void MainWindowTest::missingFileShowsItsMessage() {
@@ -444,6 +487,8 @@ void MainWindowTest::missingFileShowsItsMessage() {
     QCOMPARE(seen.title, QString("Korvane"));
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
     QVERIFY(seen.applicationModal);
+    // Wide enough for the caption: at 131 pixels a title bar showed "K...".
+    QVERIFY2(seen.width >= scaled(200), qPrintable(QString::number(seen.width)));
     QVERIFY(spooler_->openedPrinter.empty());
 }
 

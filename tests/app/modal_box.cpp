@@ -42,7 +42,8 @@ void answerNextMessageBox(SeenBox& seen) {
             modal->close();
             return;
         }
-        seen = {box->windowTitle(), box->text(), box->icon(), box->windowModality() == Qt::ApplicationModal};
+        seen = {box->windowTitle(), box->text(), box->icon(), box->windowModality() == Qt::ApplicationModal,
+                box->width()};
         box->button(QMessageBox::Ok)->click();
     });
 }

@@ -10,6 +10,7 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool applicationModal = false;
+    int width = 0;
 };
 
 // Watches for the next modal widget and hands it to act once it is up. Call before the

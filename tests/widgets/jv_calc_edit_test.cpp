@@ -59,6 +59,9 @@ private slots:
     void cancelledCalculatorLeavesField();
     void altDownOpensCalculator();
     void disabledFieldKeepsWindowBackground();
+    void narrowFieldShowsTheStartOfItsValue_data();
+    void narrowFieldShowsTheStartOfItsValue();
+    void calculatorButtonGrowsWithTheFont();
 };
 
 void CalcEditTest::typedCharacters_data() {
@@ -283,6 +286,66 @@ void CalcEditTest::disabledFieldKeepsWindowBackground() {
              palette.color(QPalette::Active, QPalette::Window));
     QCOMPARE(palette.color(QPalette::Disabled, QPalette::Text),
              palette.color(QPalette::Disabled, QPalette::WindowText));
+}
+
+void CalcEditTest::narrowFieldShowsTheStartOfItsValue_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("wide");   // shown where it fits
+    QTest::addColumn<QString>("narrow"); // shown where the separator would not fit
+    QTest::newRow("english") << QLocale(QLocale::English, QLocale::UnitedStates) << 1234.5 << "1,234.5"
+                             << "1234.5";
+    QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany) << 12345.0 << "12.345"
+                            << "12345";
+}
+
+void CalcEditTest::narrowFieldShowsTheStartOfItsValue() {
+    QFETCH(QLocale, locale);
+    QFETCH(double, value);
+    QFETCH(QString, wide);
+    QFETCH(QString, narrow);
+    CalcEditFixture fixture(locale);
+    TJvCalcEdit* edit = fixture.edit;
+    edit->setValue(value);
+    QCOMPARE(edit->text(), wide);
+
+    // As narrow as the window's 57-pixel field at the design's font: the plain value still fits.
+    const int button = edit->findChild<QToolButton*>("calculatorButton")->width();
+    const QFontMetrics metrics = edit->fontMetrics();
+    edit->setFixedWidth(button + metrics.horizontalAdvance(narrow) + 8);
+    QTRY_COMPARE(edit->width(), button + metrics.horizontalAdvance(narrow) + 8);
+    QCOMPARE(edit->text(), narrow);
+    QCOMPARE(edit->value(), value);
+
+    // Narrower than that: the value is not cut at its start.
+    edit->setFixedWidth(button + metrics.horizontalAdvance(narrow) / 2);
+    QTRY_COMPARE(edit->width(), button + metrics.horizontalAdvance(narrow) / 2);
+    QCOMPARE(edit->text(), narrow);
+    QCOMPARE(edit->cursorPosition(), 0);
+    edit->grab(); // the field scrolls its text when it paints
+    const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(cursor.left() >= 0 && cursor.left() < edit->width() - button,
+             qPrintable(QString::number(cursor.left())));
+
+    // Wide again, the separator comes back; with the focus the plain value is edited.
+    edit->setFixedWidth(button + metrics.horizontalAdvance(wide) * 2);
+    QTRY_COMPARE(edit->text(), wide);
+    fixture.focusField();
+    QCOMPARE(edit->text(), narrow);
+}
+
+void CalcEditTest::calculatorButtonGrowsWithTheFont() {
+    CalcEditFixture fixture;
+    auto* button = fixture.edit->findChild<QToolButton*>("calculatorButton");
+    const auto widthPerLine = [&] { return double(button->width()) / fixture.edit->fontMetrics().height(); };
+    const double designRatio = 21.0 / 13;
+    QVERIFY2(std::abs(widthPerLine() - designRatio) < 0.1, qPrintable(QString::number(button->width())));
+    QFont large = fixture.edit->font();
+    large.setPointSize(large.pointSize() * 2);
+    fixture.edit->setFont(large);
+    fixture.edit->resize(fixture.edit->width() * 2, fixture.edit->height() * 2);
+    QTRY_VERIFY2(std::abs(widthPerLine() - designRatio) < 0.1, qPrintable(QString::number(button->width())));
+    QCOMPARE(button->x() + button->width(), fixture.edit->width());
 }
 
 QTEST_MAIN(CalcEditTest)
