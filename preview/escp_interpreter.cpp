@@ -86,6 +86,7 @@ private:
             return;
         case 0x0D: // CR
             x_ = leftMargin_;
+            doubleWidthLine_ = false;
             startLineBuffer();
             return;
         case 0x0E: // SO
@@ -449,6 +450,7 @@ private:
         bold_ = (n & 0x08) != 0;
         doubleStrike_ = (n & 0x10) != 0;
         doubleWidth_ = (n & 0x20) != 0;
+        doubleWidthLine_ = false;
         italic_ = (n & 0x40) != 0;
         underline_ = (n & 0x80) != 0;
     }

@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"EscShiftOutDoublesTheWidth", bytes({ESC, 0x0E}), 2 * Pica, DoubleWidth},
         AttributeCase{"Dc4EndsOneLineDoubleWidth", "\x0E\x14", Pica, 0},
         AttributeCase{"LineFeedEndsOneLineDoubleWidth", "\x0E\n", Pica, 0},
+        AttributeCase{"CarriageReturnEndsOneLineDoubleWidth", "\x0E\r", Pica, 0},
+        AttributeCase{"MasterSelectEndsOneLineDoubleWidth", bytes({0x0E, ESC, '!', 0}), Pica, 0},
         AttributeCase{"EscWOne", bytes({ESC, 'W', 1}), 2 * Pica, DoubleWidth},
         AttributeCase{"EscWAsciiOne", bytes({ESC, 'W', '1'}), 2 * Pica, DoubleWidth},
         AttributeCase{"EscWZeroEndsShiftOut", bytes({0x0E, ESC, 'W', 0}), Pica, 0},
