@@ -32,6 +32,9 @@ LineBuffer::~LineBuffer() {
 }
 
 void LineBuffer::append(const char* bytes, std::size_t count) {
+    if (count == 0) {
+        return; // an empty buffer has no storage to copy into
+    }
     if (count > capacity_ - size_) {
         if (count > std::numeric_limits<std::size_t>::max() - size_) {
             throw std::bad_alloc();

@@ -78,14 +78,14 @@ public:
         display_.setProgressMaximum(maximum);
         display_.setProgressPosition(0);
 
-        LineBuffer line;
+        LineBuffer spill; // lines that do not lie whole in the reader's block
         while (!reader.IsAtEnd()) {
-            reader.ReadNextLine(line);
+            // The line with its 0A appended, converted where it stands: the job copies no line.
+            const std::span<char> line = reader.ReadNextLineForPrinter(spill);
             if (settings_.convertToOem()) {
-                convertToOemInPlace(line.bytes());
+                convertToOemInPlace(line.first(line.size() - 1));
             }
-            line.push_back('\x0A');
-            const std::uint32_t written = write(line.view());
+            const std::uint32_t written = write({line.data(), line.size()});
             if (lineCounter_ >= settings_.pageLines()) {
                 FeedPage(lineCounter_);
                 lineCounter_ = 0;

@@ -2,7 +2,16 @@
 
 #include "spool_file.h"
 
+#include <cstring>
+#include <utility>
+
 namespace korvane {
+namespace {
+
+// One file write per line would cost more than the rest of the job: lines are gathered up to this.
+constexpr std::size_t BufferSize = std::size_t{1} << 18;
+
+} // namespace
 
 FileSpooler::FileSpooler() = default;
 FileSpooler::~FileSpooler() = default;
@@ -13,6 +22,9 @@ void FileSpooler::openPrinter(const std::string& printerName) {
         throw SpoolerError("no output file named");
     }
     spool_ = openSpoolFile(printerName);
+    if (!buffer_) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(BufferSize);
+    }
 }
 
 void FileSpooler::startDocument(const std::string&) {
@@ -24,33 +36,34 @@ void FileSpooler::startDocument(const std::string&) {
 void FileSpooler::startPage() {}
 
 std::uint32_t FileSpooler::writeBytes(std::string_view bytes) {
-    // One file write per line would cost more than the rest of the job. A line that fills the buffer
-    // alone goes out as it is, so that a long line is never held twice.
-    constexpr std::size_t FlushSize = 1 << 18;
-    if (buffer_.size() + bytes.size() > FlushSize) {
-        spool_->write(buffer_);
-        buffer_.clear();
+    if (bytes.size() > BufferSize - buffered_) {
+        flush();
     }
-    if (bytes.size() >= FlushSize) {
-        spool_->write(bytes);
+    if (bytes.size() >= BufferSize) {
+        spool_->write(bytes); // a line that fills the buffer alone goes as it is: held once
     } else {
-        buffer_.append(bytes);
+        std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+        buffered_ += bytes.size();
     }
     return static_cast<std::uint32_t>(bytes.size());
+}
+
+void FileSpooler::flush() {
+    const std::size_t count = std::exchange(buffered_, 0);
+    spool_->write({buffer_.get(), count});
 }
 
 void FileSpooler::endPage() {}
 
 void FileSpooler::endDocument() {
-    spool_->write(buffer_);
-    buffer_.clear();
+    flush();
     spool_->deliver();
     spool_.reset();
 }
 
 void FileSpooler::cancelDocument() noexcept {
     spool_.reset();
-    buffer_.clear();
+    buffered_ = 0;
 }
 
 void FileSpooler::closePrinter() noexcept {

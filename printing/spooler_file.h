@@ -27,8 +27,11 @@ public:
     std::vector<std::string> printerNames() override;
 
 private:
+    void flush();
+
     std::unique_ptr<SpoolFile> spool_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t buffered_ = 0;
 };
 
 } // namespace korvane

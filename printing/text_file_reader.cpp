@@ -1,7 +1,10 @@
 #include "text_file_reader.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvane {
 namespace {
@@ -10,18 +13,39 @@ constexpr char LineFeed = '\x0A';
 constexpr char CarriageReturn = '\x0D';
 constexpr char EndMark = '\x1A';
 
-// Where byte next stands in [from, fill) of block, or fill.
-std::size_t find(const char* block, std::size_t from, std::size_t fill, char byte) {
-    const void* at = std::memchr(block + from, byte, fill - from);
-    return at == nullptr ? fill : static_cast<std::size_t>(static_cast<const char*>(at) - block);
+// The first 0A, 0D or 1A in [begin, end), or end. Lines are short and such bytes common, so one pass
+// looking for all three beats a library search for each.
+char* findSpecial(char* begin, char* end) {
+    char* at = begin;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8(LineFeed);
+    const __m128i carriageReturn = _mm_set1_epi8(CarriageReturn);
+    const __m128i endMark = _mm_set1_epi8(EndMark);
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)),
+                         _mm_cmpeq_epi8(bytes, endMark));
+        if (const int mask = _mm_movemask_epi8(found); mask != 0) {
+            return at + std::countr_zero(static_cast<unsigned>(mask));
+        }
+    }
+#endif
+    for (; at != end; ++at) {
+        if (*at == LineFeed || *at == CarriageReturn || *at == EndMark) {
+            break;
+        }
+    }
+    return at;
 }
 
 } // namespace
 
 TTextFileReader::TTextFileReader() : TTextFileReader(openInputFile) {}
 
-TTextFileReader::TTextFileReader(FileOpener opener)
-    : opener_(std::move(opener)), block_(std::make_unique_for_overwrite<char[]>(BlockSize)) {}
+TTextFileReader::TTextFileReader(FileOpener opener, std::size_t blockSize)
+    : opener_(std::move(opener)), blockSize_(std::max<std::size_t>(blockSize, 1)),
+      block_(std::make_unique_for_overwrite<char[]>(blockSize_)) {}
 
 TTextFileReader::~TTextFileReader() = default;
 
@@ -43,23 +67,14 @@ bool TTextFileReader::fillBlock() {
     if (physicalEnd_) {
         return false;
     }
-    blockFill_ = file_->read(block_.get(), BlockSize);
+    blockFill_ = file_->read(block_.get(), blockSize_);
     blockPosition_ = 0;
     physicalEnd_ = blockFill_ == 0;
-    nextCarriageReturn_ = find(block_.get(), 0, blockFill_, CarriageReturn);
-    nextEndMark_ = find(block_.get(), 0, blockFill_, EndMark);
     return !physicalEnd_;
 }
 
-const char* TTextFileReader::nextSpecial() {
-    const char* block = block_.get();
-    if (nextCarriageReturn_ < blockPosition_) {
-        nextCarriageReturn_ = find(block, blockPosition_, blockFill_, CarriageReturn);
-    }
-    if (nextEndMark_ < blockPosition_) {
-        nextEndMark_ = find(block, blockPosition_, blockFill_, EndMark);
-    }
-    return block + find(block, blockPosition_, std::min(nextCarriageReturn_, nextEndMark_), LineFeed);
+char* TTextFileReader::nextSpecial() {
+    return findSpecial(block_.get() + blockPosition_, block_.get() + blockFill_);
 }
 
 bool TTextFileReader::IsAtEnd() {
@@ -96,6 +111,29 @@ void TTextFileReader::ReadNextLine(LineBuffer& line) {
             }
         }
     }
+}
+
+std::span<char> TTextFileReader::ReadNextLineForPrinter(LineBuffer& spill) {
+    // Most lines lie whole in the block and end in 0A or 0D 0A: they are handed out where they stand.
+    if (fillBlock()) {
+        char* const block = block_.get();
+        char* const begin = block + blockPosition_;
+        char* const special = nextSpecial();
+        const std::size_t after = static_cast<std::size_t>(special - block) + 1;
+        if (special != block + blockFill_ && *special == LineFeed) {
+            blockPosition_ = after;
+            return {begin, special + 1};
+        }
+        if (special != block + blockFill_ && *special == CarriageReturn && after < blockFill_ &&
+            block[after] == LineFeed) {
+            *special = LineFeed; // the 0D is used up here, and never looked at again
+            blockPosition_ = after + 1;
+            return {begin, special + 1};
+        }
+    }
+    ReadNextLine(spill);
+    spill.push_back(LineFeed);
+    return spill.bytes();
 }
 
 void TTextFileReader::CloseReader() {

@@ -44,15 +44,17 @@ void check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider provider(data, size);
+    const std::size_t blockSize = provider.ConsumeIntegralInRange<std::size_t>(1, 300);
     std::vector<std::size_t> limits(provider.ConsumeIntegralInRange<std::size_t>(0, 4));
     for (std::size_t& limit : limits) {
         limit = provider.ConsumeIntegralInRange<std::size_t>(1, 300);
     }
-    const bool reuseLine = provider.ConsumeBool();
+    // 0: a new string per line; 1: one buffer for every line; 2: lines as the job prints them.
+    const int way = provider.ConsumeIntegralInRange(0, 2);
     const std::string bytes = provider.ConsumeRemainingBytesAsString();
 
     korvane::TTextFileReader reader(
-        [&](const std::string&) { return std::make_unique<ChunkedInputFile>(bytes, limits); });
+        [&](const std::string&) { return std::make_unique<ChunkedInputFile>(bytes, limits); }, blockSize);
     reader.OpenForReading("fuzzed");
     check(reader.SizeInBytes() == bytes.size());
 
@@ -60,11 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     korvane::LineBuffer line;
     line.append("left over from before", 21);
     while (!reader.IsAtEnd()) {
-        if (reuseLine) {
+        if (way == 0) {
+            lines.push_back(reader.ReadNextLine());
+        } else if (way == 1) {
             reader.ReadNextLine(line);
             lines.emplace_back(line.view());
         } else {
-            lines.push_back(reader.ReadNextLine());
+            const std::span<char> printed = reader.ReadNextLineForPrinter(line);
+            check(!printed.empty() && printed.back() == '\n');
+            lines.emplace_back(printed.data(), printed.size() - 1);
         }
     }
     check(lines == korvane::fuzz::modelLines(bytes));

@@ -57,6 +57,31 @@ TEST_P(LineRulesTest, FileReadsAsTheseLines) {
     reader.CloseReader();
 }
 
+// What the job prints: every line with one 0A, whether it lies in one block or comes in pieces.
+TEST_P(LineRulesTest, ForThePrinterEveryLineEndsInOneLineFeed) {
+    Lines expected;
+    for (const std::string& line : GetParam().lines) {
+        expected.push_back(line + "\n");
+    }
+    TempDir dir;
+    const std::string file = dir.write("in.txt", GetParam().bytes);
+    for (const std::size_t piece : {TTextFileReader::BlockSize, std::size_t{1}, std::size_t{2}}) {
+        TTextFileReader reader([&](const std::string&) {
+            return piece == TTextFileReader::BlockSize ? openInputFile(file)
+                                                       : std::make_unique<PieceFile>(GetParam().bytes, piece);
+        });
+        reader.OpenForReading(file);
+        LineBuffer spill;
+        Lines printed;
+        while (!reader.IsAtEnd()) {
+            const std::span<char> line = reader.ReadNextLineForPrinter(spill);
+            printed.emplace_back(line.data(), line.size());
+        }
+
+        EXPECT_EQ(printed, expected) << "pieces of " << piece;
+    }
+}
+
 TEST_P(LineRulesTest, SameLinesWhenTheFileArrivesInSmallPieces) {
     for (const std::size_t piece : {1, 2, 3}) {
         TTextFileReader reader(
