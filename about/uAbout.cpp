@@ -82,8 +82,7 @@ TfmAbout::TfmAbout(QWidget* owner, korvane::ui::LinkOpener opener)
     Label5 =
         makeRightAlignedLabel("Label5", texts::RightsLine, AboutLayout::Label5Right, AboutLayout::Label5Top);
 
-    Label4 = new QLabel(
-        QString::fromUtf8(texts::LegalNotice).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), Panel1);
+    Label4 = new QLabel(QString::fromUtf8(texts::LegalNotice), Panel1);
     Label4->setObjectName(QStringLiteral("Label4"));
     QFont small = font();
     small.setPointSize(AboutLayout::LegalNoticePointSize);

@@ -26,7 +26,7 @@ struct AboutLayout {
     static constexpr int Label5Right = 461; // the rights line, under the version line
     static constexpr int Label5Top = 50;
     // The legal notice, in small type above the links.
-    static constexpr Rect LegalNotice{16, 64, 360, 22};
+    static constexpr Rect LegalNotice{16, 68, 448, 12};
     static constexpr int LegalNoticePointSize = 7; // the box's font is 8 points
     // On Panel2:
     static constexpr Rect btnClose{382, 24, 80, 25};

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -61,19 +62,22 @@ int TJvCalcEdit::buttonWidth() const {
     return qRound(DesignButtonWidth * double(fontMetrics().height()) / DesignLineHeight);
 }
 
+QRect TJvCalcEdit::contentsArea() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+}
+
 void TJvCalcEdit::placeButton() {
-    setTextMargins(0, 0, buttonWidth(), 0);
+    // The button covers the frame at the right edge; the text may run up to the button.
+    const int underButton = width() - (contentsArea().right() + 1) + TextSideRoom;
+    setTextMargins(0, 0, std::max(0, buttonWidth() - underButton), 0);
     button_->setGeometry(width() - buttonWidth(), 0, buttonWidth(), height());
 }
 
 bool TJvCalcEdit::fits(const QString& text) const {
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    const QRect textArea =
-        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
-    // QLineEdit keeps a little room at each side of its text.
-    constexpr int SideRoom = 2 * 2;
-    return fontMetrics().horizontalAdvance(text) <= textArea.width() - SideRoom;
+    const QRect textArea = contentsArea().marginsRemoved(textMargins());
+    return fontMetrics().horizontalAdvance(text) <= textArea.width() - 2 * TextSideRoom;
 }
 
 void TJvCalcEdit::showValue() {

@@ -40,7 +40,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // QLineEdit keeps this much room at each side of its text.
+    static constexpr int TextSideRoom = 2;
+
     korvane::ui::NumberFormat numberFormat() const;
+    QRect contentsArea() const;
     // Whether text fits the field beside the button.
     bool fits(const QString& text) const;
     int buttonWidth() const;

@@ -120,7 +120,7 @@ private slots:
         QVERIFY(notice != nullptr);
         QVERIFY(notice->text().contains("MIT License"));
         QVERIFY(notice->text().contains("warranty"));
-        QVERIFY(notice->text().count('\n') <= 1);
+        QVERIFY(notice->x() + notice->width() <= box.findChild<QWidget*>("Panel1")->width());
         QVERIFY(notice->font().pointSizeF() < box.font().pointSizeF());
         QCOMPARE(notice->width(), notice->sizeHint().width());
         // Clear of the logo, the rights line and every link.

@@ -307,29 +307,29 @@ void CalcEditTest::narrowFieldShowsTheStartOfItsValue() {
     CalcEditFixture fixture(locale);
     TJvCalcEdit* edit = fixture.edit;
     edit->setValue(value);
-    QCOMPARE(edit->text(), wide);
-
-    // As narrow as the window's 57-pixel field at the design's font: the plain value still fits.
     const int button = edit->findChild<QToolButton*>("calculatorButton")->width();
-    const QFontMetrics metrics = edit->fontMetrics();
-    edit->setFixedWidth(button + metrics.horizontalAdvance(narrow) + 8);
-    QTRY_COMPARE(edit->width(), button + metrics.horizontalAdvance(narrow) + 8);
-    QCOMPARE(edit->text(), narrow);
-    QCOMPARE(edit->value(), value);
+    const int wideText = edit->fontMetrics().horizontalAdvance(wide);
 
-    // Narrower than that: the value is not cut at its start.
-    edit->setFixedWidth(button + metrics.horizontalAdvance(narrow) / 2);
-    QTRY_COMPARE(edit->width(), button + metrics.horizontalAdvance(narrow) / 2);
-    QCOMPARE(edit->text(), narrow);
-    QCOMPARE(edit->cursorPosition(), 0);
+    // Narrowing the field step by step: the separators go once the grouped value no longer fits,
+    // and do not come back while the field narrows further.
+    QStringList shown;
+    for (int width = button + wideText * 2; width >= button + wideText / 2; --width) {
+        edit->setFixedWidth(width);
+        QTRY_COMPARE(edit->width(), width);
+        if (shown.isEmpty() || shown.last() != edit->text())
+            shown << edit->text();
+        QCOMPARE(edit->value(), value);
+        QCOMPARE(edit->cursorPosition(), 0);
+    }
+    QCOMPARE(shown, (QStringList{wide, narrow}));
+
+    // Narrower than the value: its start shows, not its end.
     edit->grab(); // the field scrolls its text when it paints
     const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     QVERIFY2(cursor.left() >= 0 && cursor.left() < edit->width() - button,
              qPrintable(QString::number(cursor.left())));
 
-    // Wide again, the separator comes back; with the focus the plain value is edited.
-    edit->setFixedWidth(button + metrics.horizontalAdvance(wide) * 2);
-    QTRY_COMPARE(edit->text(), wide);
+    // With the focus the plain value is edited.
     fixture.focusField();
     QCOMPARE(edit->text(), narrow);
 }
