@@ -3,6 +3,7 @@
 #include "fixed_settings.h"
 #include "options.h"
 #include "printing/default_printer.h"
+#include "printing/in_out_error.h"
 #include "printing/messages.h"
 #include "printing/print_job.h"
 #include "printing/printer_list.h"
@@ -104,9 +105,12 @@ int failedJobStatus() {
     return terminationSignal() != 0 ? 128 + terminationSignal() : JobFailed;
 }
 
-// Shows an error as the window's error box would word it.
+// Shows an error as the window's error box would word it, and the reader's reason after it.
 int reportFailure(std::FILE* errorStream, const std::exception& error) {
     std::fprintf(errorStream, "korvane-print: %s\n", errorBoxText(error.what()).c_str());
+    if (const auto* refusal = dynamic_cast<const EInOutError*>(&error)) {
+        showReason(errorStream, refusal->SystemReason());
+    }
     return failedJobStatus();
 }
 

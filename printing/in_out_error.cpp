@@ -23,7 +23,8 @@ std::string InOutErrorMessage(std::int32_t errorCode) {
     }
 }
 
-EInOutError::EInOutError(std::int32_t errorCode)
-    : std::runtime_error(InOutErrorMessage(errorCode)), errorCode_(errorCode) {}
+EInOutError::EInOutError(std::int32_t errorCode, std::string systemReason)
+    : std::runtime_error(InOutErrorMessage(errorCode)), errorCode_(errorCode),
+      systemReason_(std::move(systemReason)) {}
 
 } // namespace korvane

@@ -2,6 +2,7 @@
 #include "input_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -47,7 +48,8 @@ std::int32_t windowsCodeFor(int error) {
 }
 
 [[noreturn]] void throwLastError() {
-    throw EInOutError(windowsCodeFor(errno));
+    const int error = errno;
+    throw EInOutError(windowsCodeFor(error), std::strerror(error));
 }
 
 // A regular file's size and modification time: when either changes, someone wrote to the file.
@@ -140,7 +142,7 @@ void lockForReadingOnly(int descriptor) {
     if (error == EAGAIN || error == EACCES) {
         throw EInOutError(ErrorSharingViolation);
     }
-    throw EInOutError(windowsCodeFor(error));
+    throw EInOutError(windowsCodeFor(error), std::strerror(error));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "printing/in_out_error.h"
 #include "printing/input_file.h"
+#include "printing/win32_error.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,7 +11,8 @@ namespace korvane {
 namespace {
 
 [[noreturn]] void throwLastError() {
-    throw EInOutError(static_cast<std::int32_t>(GetLastError()));
+    const DWORD error = GetLastError();
+    throw EInOutError(static_cast<std::int32_t>(error), win32ErrorText(error));
 }
 
 // A file opened with CreateFileA; others may read it but not write or delete it while it is open.

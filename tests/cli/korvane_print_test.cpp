@@ -8,7 +8,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace korvane::test {
@@ -243,6 +245,26 @@ TEST_F(KorvanePrintTest, FailedJobLeavesNoOutputAndShowsTheErrorBoxText) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "korvane-print: I/O error 32.\n");
     EXPECT_EQ(readWholeFile(earlier), "earlier job");
+}
+
+// A socket passes the existence test but cannot be opened: the reader's refusal gets its reason.
+TEST_F(KorvanePrintTest, ReaderFailureShowsTheSystemsReasonToo) {
+    const auto input = dir.pathOf("in.socket");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(input.size(), sizeof address.sun_path);
+    std::copy(input.begin(), input.end(), address.sun_path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    const ChildOutcome result = run({"-o", output(), input});
+    ::close(listener);
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "korvane-print: I/O error 31.\nkorvane-print: " + std::string(std::strerror(ENXIO)) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(output()));
 }
 
 TEST_F(KorvanePrintTest, UsageErrorsExitWithTwo) {
