@@ -82,7 +82,8 @@ status=0
 exec 3>&-
 wait "$holder_pid"
 check "a file that another program writes fails" "1 korvane-print: I/O error 32." \
-    "$status $(tr -d '\r' <"$work/stderr")"
+    "$status $(tr -d '\r' <"$work/stderr" | head -n 1)"
+check "the system's reason follows on a second line" 2 "$(grep -c '^korvane-print: .' "$work/stderr")"
 
 status=0
 "$wine" "$exe" -q -P "Korvane no such queue" "$work/page.txt" 2>"$work/stderr" || status=$?
