@@ -533,13 +533,14 @@ private:
         }
     }
 
-    // ESC f: n spaces, or n lines fed as one move.
+    // ESC f: n spaces up to the right margin, or n lines fed as one move; neither can turn
+    // more than one page.
     void skipColumnsOrLines(bool vertical, unsigned char n) {
         if (vertical) {
             lineFeed(n * lineSpacing_);
             return;
         }
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && x_ + advance() <= rightMargin_; ++i) {
             print(chart_[' ']);
         }
     }

@@ -84,6 +84,14 @@ TEST(HostileStream, TinyFormLengthBreaksOncePerLineFeed) {
     EXPECT_LE(pages.size(), 100u);
 }
 
+TEST(HostileStream, HorizontalSkipStopsAtTheRightMargin) {
+    const std::string stream = bytes({ESC, '3', 1, ESC, 'C', 1, ESC, 'f', 0, 255});
+    const auto pages = interpret(stream);
+    expectSanePages(pages, stream.size());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].glyphs.size(), 80u);
+}
+
 TEST(HostileStream, HugeBitImageCountOnlyConsumesWhatArrives) {
     const std::string stream = bytes({ESC, '*', 40, 0xFF, 0xFF}) + std::string(3000, '\xFF');
     const auto pages = interpret(stream);
