@@ -273,3 +273,42 @@ TEST(BitImage, ColumnsPastTheRightMarginAreDropped) {
 
 } // namespace
 } // namespace korvane::preview
+
+namespace korvane::preview {
+namespace {
+
+struct ModeCase {
+    const char* name;
+    int masterSelect; // the mode's ESC ! value
+    std::int32_t pitch;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KorvaneStreamTest : public testing::TestWithParam<ModeCase> {};
+
+// What the print job sends: the German set, the mode's pitch, lines ended by LF alone, CR LF at
+// manual page ends, the standard pitch at the end.
+TEST_P(KorvaneStreamTest, PrintsEachLineOnItsOwnRowInTheModesPitch) {
+    const std::string stream = bytes({ESC, 'R', 2, ESC, '!', GetParam().masterSelect}) +
+                               "Stra\xE1"
+                               "e [1]\n" +
+                               "\n" + "{|}~ @\n" + "\r\n" + bytes({ESC, '!', 0});
+    const auto pages = interpret(stream, {letterPaper(), CharacterTable::Pc850});
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(textGrid(pages[0], {GetParam().pitch, UnitsPerInch / 6}),
+              (std::vector<std::string>{"Straße Ä1Ü", "", "äöüß §"}));
+    for (const Glyph& glyph : pages[0].glyphs) {
+        EXPECT_EQ(glyph.width, GetParam().pitch);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KorvaneStreamTest,
+                         testing::Values(ModeCase{"Standard", 0, 72}, ModeCase{"StandardElite", 1, 60},
+                                         ModeCase{"Condensed", 4, 42}, ModeCase{"CondensedElite", 5, 36}),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace korvane::preview
