@@ -1,0 +1,50 @@
+#include "app/html_help_win32.h"
+#include "printing/system_spooler.h"
+#include "ui/command_line.h"
+#include "win32/message_boxes.h"
+#include "win32/message_pump.h"
+#include "win32/uMain.h"
+
+#include <commctrl.h>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+std::string programFile() {
+    std::string name(MAX_PATH, '\0');
+    while (true) {
+        const DWORD length = GetModuleFileNameA(nullptr, name.data(), DWORD(name.size()));
+        if (length < name.size()) {
+            name.resize(length);
+            return name;
+        }
+        name.resize(name.size() * 2);
+    }
+}
+
+// The arguments after the program's own name, split as the program's runtime splits them.
+std::vector<std::string> arguments() {
+    std::vector<std::string> all = korvane::ui::splitCommandLine(GetCommandLineA());
+    if (!all.empty())
+        all.erase(all.begin());
+    return all;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    int exitCode = 1;
+    korvane::win32::runTrapped([&] {
+        const auto spooler = korvane::makeSystemSpooler();
+        TfmMain fmMain(*spooler);
+        fmMain.FormCreate(programFile(), arguments());
+        fmMain.show();
+        exitCode = korvane::win32::runMessageLoop();
+    });
+    html_help_win32::closeAll();
+    return exitCode;
+}

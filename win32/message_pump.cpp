@@ -1,0 +1,32 @@
+#include "win32/message_pump.h"
+
+namespace korvane::win32 {
+
+void dispatchMessage(MSG& message) {
+    const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root && IsDialogMessageA(root, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+void processWaitingMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(int(message.wParam));
+            return;
+        }
+        dispatchMessage(message);
+    }
+}
+
+int runMessageLoop() {
+    MSG message;
+    BOOL got;
+    while ((got = GetMessageA(&message, nullptr, 0, 0)) > 0)
+        dispatchMessage(message);
+    return got == 0 ? int(message.wParam) : 1;
+}
+
+} // namespace korvane::win32
