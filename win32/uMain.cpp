@@ -35,6 +35,12 @@ std::string windowText(HWND window) {
     return text;
 }
 
+bool isPushButton(HWND window) {
+    char name[32] = {};
+    GetClassNameA(window, name, sizeof name);
+    return lstrcmpiA(name, "Button") == 0 && (GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+}
+
 void registerClass(WNDPROC windowProc) {
     static const ATOM atom = [windowProc] {
         WNDCLASSEXA windowClass{};
@@ -220,6 +226,13 @@ LRESULT TfmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TfmMain::handleCommand(int id, int notification) {
     namespace control = main_controls;
+    if (id == IDOK) {
+        // Enter, from the dialog keys: it presses the push button that has the focus, and no other.
+        const HWND focus = GetFocus();
+        if (focus && GetParent(focus) == window_ && isPushButton(focus))
+            SendMessageA(focus, BM_CLICK, 0, 0);
+        return;
+    }
     if (notification != BN_CLICKED)
         return;
     switch (id) {

@@ -1,0 +1,120 @@
+#include "win32/window_fixture.h"
+
+#include "win32/message_pump.h"
+
+#include <algorithm>
+
+namespace korvane::test {
+namespace {
+
+ActivationWatch* activeWatch = nullptr;
+
+} // namespace
+
+std::string textOf(HWND window) {
+    std::string text(std::size_t(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(std::size_t(GetWindowTextA(window, text.data(), int(text.size()))));
+    return text;
+}
+
+std::string classOf(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+RECT rectInParent(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void clickAt(HWND window, int x, int y) {
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void postKey(HWND window, WPARAM virtualKey, char character) {
+    PostMessageA(window, WM_KEYDOWN, virtualKey, 1);
+    if (character)
+        PostMessageA(window, WM_CHAR, WPARAM(static_cast<unsigned char>(character)), 1);
+    PostMessageA(window, WM_KEYUP, virtualKey, LPARAM(0xC0000001));
+}
+
+ActivationWatch::ActivationWatch() {
+    activeWatch = this;
+    hook_ = SetWindowsHookExA(WH_CBT, hook, nullptr, GetCurrentThreadId());
+    respond = [this](HWND window) {
+        if (classOf(window) == "#32770")
+            answerMessageBox(window);
+    };
+}
+
+ActivationWatch::~ActivationWatch() {
+    UnhookWindowsHookEx(hook_);
+    activeWatch = nullptr;
+}
+
+void ActivationWatch::answerMessageBox(HWND box) {
+    ShownBox shown{textOf(box), "", false, GetWindow(box, GW_OWNER)};
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        // The box is not on the screen yet: its own visibility counts.
+        if (classOf(child) != "Static" || !(GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            shown.hasIcon = shown.hasIcon || SendMessageA(child, STM_GETICON, 0, 0) != 0;
+        else
+            shown.text += textOf(child);
+    }
+    boxes.push_back(shown);
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+LRESULT CALLBACK ActivationWatch::hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && activeWatch) {
+        const auto window = reinterpret_cast<HWND>(wParam);
+        // A copy: a response may replace itself.
+        const auto respond = activeWatch->respond;
+        if (window != activeWatch->mainWindow && respond)
+            respond(window);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void WindowTest::SetUp() {}
+
+void WindowTest::TearDown() {
+    window.reset();
+    pump();
+    // The main window's end asks the loop to quit; that request is not for the next test.
+    MSG message;
+    while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+void WindowTest::openWindow(Spooler& spooler, const std::vector<std::string>& arguments) {
+    window = std::make_unique<TfmMain>(spooler, [this](const std::string& link) {
+        openedLinks.push_back(link);
+        return true;
+    });
+    watch.mainWindow = window->handle();
+    window->FormCreate(dir.pathOf("korvane.exe"), arguments);
+    window->show();
+    pump();
+}
+
+void WindowTest::pump() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            continue;
+        win32::dispatchMessage(message);
+    }
+}
+
+void WindowTest::press(int id) {
+    SendMessageA(control(id), BM_CLICK, 0, 0);
+}
+
+} // namespace korvane::test
