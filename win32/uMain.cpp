@@ -38,7 +38,8 @@ std::string windowText(HWND window) {
 bool isPushButton(HWND window) {
     char name[32] = {};
     GetClassNameA(window, name, sizeof name);
-    return lstrcmpiA(name, "Button") == 0 && (GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+    return lstrcmpiA(name, "Button") == 0 &&
+           (GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
 }
 
 void registerClass(WNDPROC windowProc) {

@@ -73,7 +73,8 @@ TEST_F(MainWindowTest, ControlsSitAtTheirDesignedPlaces) {
             continue;
         }
         const auto column = leftmost.find(GetDlgCtrlID(found));
-        EXPECT_EQ(actual.left, column == leftmost.end() ? expected.left : std::max(expected.left, column->second));
+        EXPECT_EQ(actual.left,
+                  column == leftmost.end() ? expected.left : std::max(expected.left, column->second));
         EXPECT_EQ(actual.right, expected.right());
         // A drop-down list takes the height of its font.
         if (kind != "ComboBox") {
@@ -87,8 +88,11 @@ TEST_F(MainWindowTest, EveryLabelKeepsAGapBeforeItsControl) {
     const struct {
         int label;
         int control;
-    } pairs[] = {{id::Label3, id::cmbPrinters}, {id::Label1, id::cmbModes}, {id::Label2, id::edtPage1},
-                 {id::Label4, id::edtFileName}, {id::Label5, id::lblPage}};
+    } pairs[] = {{id::Label3, id::cmbPrinters},
+                 {id::Label1, id::cmbModes},
+                 {id::Label2, id::edtPage1},
+                 {id::Label4, id::edtFileName},
+                 {id::Label5, id::lblPage}};
     for (const auto& pair : pairs) {
         SCOPED_TRACE(textOf(control(pair.label)));
         const RECT label = rectInParent(control(pair.label));
@@ -103,20 +107,13 @@ TEST_F(MainWindowTest, ControlsStartWithTheirCaptionsAndDefaults) {
     const struct {
         int control;
         const char* text;
-    } captions[] = {{id::Label3, "Printer:"},
-                    {id::JvLinkLabel2, "<link>About</link>\r\n"},
-                    {id::Label1, "Print mode:"},
-                    {id::Label2, "Page lines:"},
-                    {id::edtPage1, "66"},
-                    {id::chkFeed, "Feed page: Avto / Manual"},
-                    {id::edtPage2, "67"},
-                    {id::chkAnsiOem, "Coding: OEM - DOS / Ansi - Windows"},
-                    {id::Label4, "File:"},
-                    {id::edtFileName, ""},
-                    {id::Label5, "Page"},
-                    {id::lblPage, "0"},
-                    {id::btnPrint, "&Print"},
-                    {id::btnClose, "E&xit"}};
+    } captions[] = {{id::Label3, "Printer:"},    {id::JvLinkLabel2, "<link>About</link>\r\n"},
+                    {id::Label1, "Print mode:"}, {id::Label2, "Page lines:"},
+                    {id::edtPage1, "66"},        {id::chkFeed, "Feed page: Avto / Manual"},
+                    {id::edtPage2, "67"},        {id::chkAnsiOem, "Coding: OEM - DOS / Ansi - Windows"},
+                    {id::Label4, "File:"},       {id::edtFileName, ""},
+                    {id::Label5, "Page"},        {id::lblPage, "0"},
+                    {id::btnPrint, "&Print"},    {id::btnClose, "E&xit"}};
     for (const auto& caption : captions)
         EXPECT_EQ(textOf(control(caption.control)), caption.text);
 
@@ -154,8 +151,8 @@ TEST_F(MainWindowTest, CheckBoxesShowTheirCaptionLeftAndNoButtonIsTheDefault) {
 
 TEST_F(MainWindowTest, TabMovesThroughTheSettingsAndButtonsFromThePrinterList) {
     ASSERT_EQ(GetFocus(), control(id::cmbPrinters));
-    const int order[] = {id::cmbModes, id::edtPage1, id::chkFeed, id::chkAnsiOem, id::btnPrint, id::btnClose,
-                         id::cmbPrinters};
+    const int order[] = {id::cmbModes, id::edtPage1, id::chkFeed,    id::chkAnsiOem,
+                         id::btnPrint, id::btnClose, id::cmbPrinters};
     for (const int next : order) {
         postKey(GetFocus(), VK_TAB);
         pump();
@@ -269,7 +266,8 @@ TEST_F(StartUpTest, TheFirstArgumentBecomesTheFileWhenItIsAnExistingFile) {
 }
 
 TEST_F(StartUpTest, AFolderOrAMissingFileAsArgumentIsIgnoredSilently) {
-    for (const std::string& argument : {dir.path().string(), dir.pathOf("missing.txt"), dir.pathOf("*.txt")}) {
+    for (const std::string& argument :
+         {dir.path().string(), dir.pathOf("missing.txt"), dir.pathOf("*.txt")}) {
         SCOPED_TRACE(argument);
         openWindow(spooler, {argument});
         EXPECT_EQ(textOf(control(id::edtFileName)), "");

@@ -61,8 +61,8 @@ TEST_F(PrintTest, AOneLineFileGivesItsExactBytesOnePageAndTheBar) {
 
 TEST_F(PrintTest, TheJobTakesModeConversionFeedAndPageLengthFromTheControls) {
     SendMessageA(control(id::cmbModes), CB_SETCURSEL, 2, 0); // Condensed
-    press(id::chkAnsiOem);                                 // send the bytes as read
-    press(id::chkFeed);                                    // manual feed
+    press(id::chkAnsiOem);                                   // send the bytes as read
+    press(id::chkFeed);                                      // manual feed
     const HWND pageLength = control(id::edtPage2);
     SetFocus(pageLength);
     SendMessageA(pageLength, EM_SETSEL, 0, -1);
@@ -77,7 +77,8 @@ TEST_F(PrintTest, TheJobTakesModeConversionFeedAndPageLengthFromTheControls) {
     std::string secondPage;
     for (int i = 68; i <= 134; ++i)
         secondPage += "line " + std::to_string(i) + "\n";
-    EXPECT_EQ(printed(), Start + Condensed + firstPage + blankLines + secondPage + blankLines + "\xE9\n" + End);
+    EXPECT_EQ(printed(),
+              Start + Condensed + firstPage + blankLines + secondPage + blankLines + "\xE9\n" + End);
     EXPECT_EQ(pageLabel(), "3");
 }
 
@@ -148,8 +149,8 @@ TEST_P(BadFileTest, ShowsItsBoxAndPrintsNothing) {
     const BadFile& bad = GetParam();
     const std::string file = bad.make(dir);
     // Held open without sharing, as another program writing it would.
-    const HANDLE holder = CreateFileA(dir.pathOf("locked.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE holder = CreateFileA(dir.pathOf("locked.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     print(file);
     if (holder != INVALID_HANDLE_VALUE)
         CloseHandle(holder);
@@ -169,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadFileTest,
     ::testing::Values(
         BadFile{"Missing", [](const TempDir& dir) { return dir.pathOf("missing.txt"); },
-                [](const TempDir& dir) { return "File: " + dir.pathOf("missing.txt") + " not exist."; }, false},
+                [](const TempDir& dir) { return "File: " + dir.pathOf("missing.txt") + " not exist."; },
+                false},
         BadFile{"Folder", [](const TempDir& dir) { return dir.path().string(); },
                 [](const TempDir& dir) { return "File: " + dir.path().string() + " not exist."; }, false},
         BadFile{"Empty name", [](const TempDir&) { return std::string(); },

@@ -1,0 +1,28 @@
+// Shows the main window as a user sees it after start-up, for screenshots (scripts/screenshot-windows):
+//   screenshot_scene FILE [about]
+// lists two printers, takes FILE as the file to print and, with "about", opens the About box.
+#include "support/recording_job.h"
+#include "win32/main_controls.h"
+#include "win32/message_pump.h"
+#include "win32/uMain.h"
+
+#include <commctrl.h>
+#include <string>
+
+int main(int argc, char** argv) {
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    korvane::test::EventLog log;
+    korvane::test::RecordingSpooler spooler(log);
+    spooler.names = {"Epson LX-300", "Star NX-1000"};
+    TfmMain fmMain(spooler, [](const std::string&) { return true; });
+    fmMain.FormCreate("korvane.exe",
+                      argc > 1 ? std::vector<std::string>{argv[1]} : std::vector<std::string>{});
+    fmMain.show();
+    if (argc > 2 && std::string(argv[2]) == "about") {
+        const HWND link = GetDlgItem(fmMain.handle(), korvane::win32::main_controls::JvLinkLabel2);
+        PostMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
+        PostMessageA(link, WM_LBUTTONUP, 0, MAKELPARAM(3, 4));
+    }
+    return korvane::win32::runMessageLoop();
+}
