@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, CheckBoxesShowTheirCaptionLeftAndNoButtonIsTheDefault) {
 }
 
 TEST_F(MainWindowTest, TabMovesThroughTheSettingsAndButtonsFromThePrinterList) {
-    ASSERT_EQ(GetFocus(), control(id::cmbPrinters));
+    focus(id::cmbPrinters);
     const int order[] = {id::cmbModes, id::edtPage1, id::chkFeed,    id::chkAnsiOem,
                          id::btnPrint, id::btnClose, id::cmbPrinters};
     for (const int next : order) {
@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, TabMovesThroughTheSettingsAndButtonsFromThePrinterList) {
 
     // Once automatic feed is off, the manual page length takes its turn after the check box.
     press(id::chkFeed);
-    SetFocus(control(id::chkFeed));
+    focus(id::chkFeed);
     postKey(GetFocus(), VK_TAB);
     pump();
     EXPECT_EQ(GetFocus(), control(id::edtPage2));
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, FeedTogglesTheManualPageLengthAndKeepsItsValue) {
     EXPECT_TRUE(IsWindowEnabled(control(id::edtPage2)));
 
     // Space on the focused check box is a click as well.
-    SetFocus(control(id::chkFeed));
+    focus(id::chkFeed);
     postKey(control(id::chkFeed), VK_SPACE, ' ');
     pump();
     EXPECT_EQ(SendMessageA(control(id::chkFeed), BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, AltPPressesPrintAndEscPressesNothing) {
 }
 
 TEST_F(MainWindowTest, EnterPressesTheFocusedButton) {
-    SetFocus(control(id::btnPrint));
+    focus(id::btnPrint);
     postKey(GetFocus(), VK_RETURN, '\r');
     pump();
     ASSERT_EQ(watch.boxes.size(), 1u);

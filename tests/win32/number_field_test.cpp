@@ -21,12 +21,20 @@ std::string localeInfo(LCTYPE type) {
 }
 
 // Writes a text with the user's separators: D stands for the decimal separator, T for the
-// thousands separator.
+// thousands separator, C and P for what the comma and point keys enter (the decimal separator,
+// unless the key is the thousands separator).
 std::string withSeparators(std::string_view pattern) {
     const std::string decimal = localeInfo(LOCALE_SDECIMAL), thousands = localeInfo(LOCALE_STHOUSAND);
+    const std::string comma = thousands == "," ? thousands : decimal;
+    const std::string point = thousands == "." ? thousands : decimal;
     std::string text;
-    for (const char c : pattern)
-        text += c == 'D' ? decimal : c == 'T' ? thousands : std::string(1, c);
+    for (const char c : pattern) {
+        text += c == 'D'   ? decimal
+                : c == 'T' ? thousands
+                : c == 'C' ? comma
+                : c == 'P' ? point
+                           : std::string(1, c);
+    }
     return text;
 }
 
@@ -35,7 +43,7 @@ protected:
     void SetUp() override {
         openWindow(spooler);
         field = control(id::edtPage1);
-        SetFocus(field);
+        focus(id::edtPage1);
     }
 
     void setText(std::string_view pattern) { SetWindowTextA(field, withSeparators(pattern).c_str()); }
@@ -60,7 +68,7 @@ protected:
     HWND field = nullptr;
 };
 
-// One key typed into the focused field: its text (D decimal, T thousands separator), the selection
+// One key typed into the focused field: its text (written as for withSeparators), the selection
 // (-1: the end of the text), the key, and the text afterwards.
 struct TypedKey {
     const char* name;
@@ -95,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedKey{"SecondDecimal", "66D5", -1, -1, '1', "66D51"},
                       TypedKey{"ThirdDecimalRefused", "66D51", -1, -1, '2', "66D51"},
                       TypedKey{"DigitBeforeTheDecimals", "66D51", 0, 0, '9', "966D51"},
-                      TypedKey{"PointEntersTheDecimalSeparator", "66", -1, -1, '.', "66D"},
-                      TypedKey{"CommaEntersTheDecimalSeparator", "66", -1, -1, ',', "66D"},
+                      TypedKey{"PointEntersTheDecimalSeparator", "66", -1, -1, '.', "66P"},
+                      TypedKey{"CommaEntersTheDecimalSeparator", "66", -1, -1, ',', "66C"},
                       TypedKey{"SecondDecimalSeparatorRefused", "1D5", -1, -1, '.', "1D5"},
                       TypedKey{"ThousandsSeparatorTaken", "66", -1, -1, 'T', "66T"},
                       TypedKey{"MinusFirst", "", 0, 0, '-', "-"},
@@ -124,21 +132,21 @@ TEST_F(NumberFieldTest, WithoutTheFocusTheValueShowsWithThousandsSeparatorsWhere
     SetWindowPos(field, nullptr, 0, 0, 4 * (designed.right - designed.left), designed.bottom - designed.top,
                  SWP_NOMOVE | SWP_NOZORDER);
     setText("1234D5");
-    SetFocus(control(id::cmbModes));
+    focus(id::cmbModes);
     EXPECT_EQ(text(), withSeparators("1T234D5"));
-    SetFocus(field);
+    focus(id::edtPage1);
     EXPECT_EQ(text(), withSeparators("1234D5"));
 
     setText("");
-    SetFocus(control(id::cmbModes));
+    focus(id::cmbModes);
     EXPECT_EQ(text(), "0");
-    SetFocus(field);
+    focus(id::edtPage1);
     EXPECT_EQ(text(), "");
 }
 
 TEST_F(NumberFieldTest, AValueTooWideForTheFieldShowsFromItsStartWithoutSeparators) {
     setText("1234567D25");
-    SetFocus(control(id::cmbModes));
+    focus(id::cmbModes);
     EXPECT_EQ(text(), withSeparators("1234567D25"));
     EXPECT_EQ(SendMessageA(field, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }

@@ -64,7 +64,7 @@ TEST_F(PrintTest, TheJobTakesModeConversionFeedAndPageLengthFromTheControls) {
     press(id::chkAnsiOem);                                   // send the bytes as read
     press(id::chkFeed);                                      // manual feed
     const HWND pageLength = control(id::edtPage2);
-    SetFocus(pageLength);
+    focus(id::edtPage2);
     SendMessageA(pageLength, EM_SETSEL, 0, -1);
     for (const char key : {'6', '8'})
         SendMessageA(pageLength, WM_CHAR, WPARAM(key), 1);

@@ -3,6 +3,7 @@
 #include "win32/message_pump.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvane::test {
 namespace {
@@ -74,12 +75,29 @@ void ActivationWatch::answerMessageBox(HWND box) {
 LRESULT CALLBACK ActivationWatch::hook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_ACTIVATE && activeWatch) {
         const auto window = reinterpret_cast<HWND>(wParam);
-        // A copy: a response may replace itself.
-        const auto respond = activeWatch->respond;
-        if (window != activeWatch->mainWindow && respond)
-            respond(window);
+        auto& answered = activeWatch->answered_;
+        if (window != activeWatch->mainWindow &&
+            std::find(answered.begin(), answered.end(), window) == answered.end()) {
+            answered.push_back(window);
+            activeWatch->pending_.push_back(window);
+            // Fires once the messages already waiting have been handled, inside the window's loop.
+            SetTimer(nullptr, 0, 0, answerPending);
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void CALLBACK ActivationWatch::answerPending(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (!activeWatch)
+        return;
+    const std::vector<HWND> windows = std::exchange(activeWatch->pending_, {});
+    for (const HWND window : windows) {
+        // A copy: a response may replace itself.
+        const auto respond = activeWatch->respond;
+        if (IsWindow(window) && respond)
+            respond(window);
+    }
 }
 
 void WindowTest::SetUp() {}
@@ -111,6 +129,12 @@ void WindowTest::pump() {
             continue;
         win32::dispatchMessage(message);
     }
+}
+
+void WindowTest::focus(int id) {
+    SetForegroundWindow(window->handle());
+    SetActiveWindow(window->handle());
+    SetFocus(control(id));
 }
 
 void WindowTest::press(int id) {

@@ -32,7 +32,8 @@ void clickAt(HWND window, int x, int y);
 void postKey(HWND window, WPARAM virtualKey, char character = 0);
 
 // Answers each top-level window that becomes active while a test runs (message boxes, the About
-// box, the calculator, the open dialog), from inside the modal loop that shows it.
+// box, the calculator, the open dialog), from inside the modal loop that shows it, once that loop
+// runs: the window is then complete.
 class ActivationWatch {
 public:
     ActivationWatch();
@@ -51,7 +52,10 @@ public:
 
 private:
     static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam);
+    static void CALLBACK answerPending(HWND, UINT, UINT_PTR timer, DWORD);
     HHOOK hook_ = nullptr;
+    std::vector<HWND> pending_;
+    std::vector<HWND> answered_; // a window may be activated again; it is answered once
 };
 
 // The main window over a given spooler, shown, with a folder for files and a watch on boxes.
@@ -67,6 +71,8 @@ protected:
     void pump();
     // Clicks a push button or check box as the user would (BM_CLICK).
     void press(int id);
+    // Makes the window the active one with the keyboard focus on a control.
+    void focus(int id);
 
     TempDir dir;
     ActivationWatch watch;
