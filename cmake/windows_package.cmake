@@ -1,9 +1,6 @@
 # The Windows package: `cpack -G ZIP` in a mingw-w64 build makes korvane-<version>-win64.zip with
-# korvane.exe, korvane-print.exe and, when the guide is built, korvane.chm, side by side in one
-# folder (the window finds its help file beside itself).
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME LICENSE.txt)
-endif()
+# korvane.exe, korvane-print.exe, LICENSE and, when the guide is built, korvane.chm, side by side in
+# one folder (the window finds its help file beside itself).
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME korvane)
 set(CPACK_PACKAGE_VENDOR "The Korvane developers")
