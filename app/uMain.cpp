@@ -318,6 +318,15 @@ void TfmMain::showHelp(const std::string& helpFile) {
     help_.showContents();
 }
 
+bool TfmMain::hasBuiltInHelp() {
+#ifdef Q_OS_WIN
+    return false;
+#else
+    // HtmlHelp shows the program's own guide here, or nothing when it has none.
+    return true;
+#endif
+}
+
 void TfmMain::showAboutBox() {
     TfmAbout::ShowAboutBox(this);
 }

@@ -76,6 +76,7 @@ private:
     void showErrorBox(const std::string& text) override;
     std::optional<std::string> runOpenDialog() override;
     void showHelp(const std::string& helpFile) override;
+    bool hasBuiltInHelp() override;
     void showAboutBox() override;
     void closeWindow() override;
 

@@ -84,7 +84,7 @@ void MainPresenter::btnFileClick() {
 
 void MainPresenter::btnHelpClick() {
     trapped([this] {
-        if (!helpFile_.empty())
+        if (!helpFile_.empty() || view_.hasBuiltInHelp())
             view_.showHelp(helpFile_);
     });
 }

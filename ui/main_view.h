@@ -45,8 +45,11 @@ public:
 
     // OpenDialog, modal: the confirmed file's full name, or nothing when cancelled.
     virtual std::optional<std::string> runOpenDialog() = 0;
-    // Shows the help file's default topic.
+    // Shows the help file's default topic, or the program's own guide when it carries one; helpFile
+    // is empty only then.
     virtual void showHelp(const std::string& helpFile) = 0;
+    // Whether the program carries a guide of its own, which help shows even without a help file.
+    virtual bool hasBuiltInHelp() { return false; }
     // ShowAboutBox with the window as owner; returns when the box has closed.
     virtual void showAboutBox() = 0;
     // Asks the toolkit to close the window; the window then asks MainPresenter::requestClose.

@@ -43,6 +43,7 @@ public:
     int aboutBoxes = 0;
     int closeCalls = 0;
     std::optional<std::string> dialogAnswer;
+    bool builtInHelp = false;
     // Runs where the window would let waiting messages run (the job's page ends).
     std::function<void()> onEvents;
     std::function<void()> onClose;
@@ -74,6 +75,7 @@ public:
     void showErrorBox(const std::string& text) override { errorBoxes.push_back(text); }
     std::optional<std::string> runOpenDialog() override { return dialogAnswer; }
     void showHelp(const std::string& helpFile) override { helpShown.push_back(helpFile); }
+    bool hasBuiltInHelp() override { return builtInHelp; }
     void showAboutBox() override { ++aboutBoxes; }
     void closeWindow() override {
         ++closeCalls;
@@ -182,6 +184,17 @@ TEST_F(MainPresenterTest, HelpWithoutChmAtStartUpDoesNothing) {
     EXPECT_TRUE(view.helpShown.empty());
     EXPECT_TRUE(view.messages.empty());
     EXPECT_TRUE(view.errorBoxes.empty());
+}
+
+TEST_F(MainPresenterTest, BuiltInGuideShowsWithoutAHelpFile) {
+    view.builtInHelp = true;
+    presenter.FormCreate(program(), {});
+    presenter.btnHelpClick();
+    EXPECT_EQ(view.helpShown, std::vector<std::string>{""});
+    const std::string chm = dir.write("korvane.chm", "ITSF");
+    presenter.FormCreate(program(), {});
+    presenter.btnHelpClick();
+    EXPECT_EQ(view.helpShown, (std::vector<std::string>{"", chm}));
 }
 
 TEST_F(MainPresenterTest, FeedEnablesTheManualLengthWhileUnticked) {
