@@ -1,0 +1,74 @@
+#include "korvane_render.h"
+
+#include "render_options.h"
+#include "stream_renderer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace korvane::preview {
+namespace {
+
+class InputFile {
+public:
+    explicit InputFile(const std::string& name) {
+        if (name != "-") {
+            descriptor_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+            if (descriptor_ < 0) {
+                throw RenderError(name + ": " + std::strerror(errno));
+            }
+        }
+    }
+    ~InputFile() {
+        if (descriptor_ != STDIN_FILENO) {
+            ::close(descriptor_);
+        }
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    int descriptor() const { return descriptor_; }
+
+private:
+    int descriptor_ = STDIN_FILENO;
+};
+
+} // namespace
+
+int runKorvaneRender(const std::vector<std::string>& arguments, std::FILE* outputStream,
+                     std::FILE* errorStream) {
+    RenderOptions options;
+    try {
+        options = parseRenderOptions(arguments);
+    } catch (const UsageError& error) {
+        std::fprintf(errorStream, "korvane-render: %s\nTry 'korvane-render --help'.\n", error.what());
+        return RenderUsageFailed;
+    }
+    if (options.help) {
+        std::fputs(renderUsageText().c_str(), outputStream);
+        return RenderSuccess;
+    }
+    if (options.version) {
+        std::fprintf(outputStream, "korvane-render %s\n", KORVANE_VERSION);
+        return RenderSuccess;
+    }
+    const std::string output = outputFor(options);
+    if (output == "-" && ::isatty(::fileno(outputStream)) == 1) {
+        std::fprintf(errorStream,
+                     "korvane-render: will not write a PDF to a terminal; name one with -o OUT.pdf\n");
+        return RenderUsageFailed;
+    }
+    try {
+        InputFile input(options.input);
+        const std::size_t pages = renderDescriptor(input.descriptor(), output, options.settings);
+        std::fprintf(errorStream, "Pages: %zu\n", pages);
+    } catch (const std::exception& error) {
+        std::fprintf(errorStream, "korvane-render: %s\n", error.what());
+        return RenderFailed;
+    }
+    return RenderSuccess;
+}
+
+} // namespace korvane::preview

@@ -1,0 +1,95 @@
+#include "monospace_font.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace korvane::preview {
+namespace {
+
+constexpr std::uint32_t NotLookedUp = 0;
+constexpr std::uint32_t LookedUpBit = 0x80000000u;
+
+} // namespace
+
+// cairo may keep a face after its font is gone (in its caches, or in a surface not yet finished),
+// so the FreeType library lives until its last face has been released.
+struct MonospaceFont::Library {
+    FT_Library handle = nullptr;
+    int users = 1;
+
+    void release() {
+        if (--users == 0) {
+            FT_Done_FreeType(handle);
+            delete this;
+        }
+    }
+};
+
+MonospaceFont::MonospaceFont(const std::string& regularFile, const std::string& boldFile)
+    : library_(new Library) {
+    if (FT_Init_FreeType(&library_->handle) != 0) {
+        delete library_;
+        throw FontError("cannot start FreeType");
+    }
+    try {
+        load(faces_[Regular], regularFile);
+        load(faces_[Bold], boldFile);
+    } catch (...) {
+        for (Face& face : faces_) {
+            face.face.reset();
+        }
+        library_->release();
+        throw;
+    }
+    const auto regular = static_cast<FT_Face>(faces_[Regular].freetypeFace);
+    advancePerEm_ = static_cast<double>(regular->max_advance_width) / regular->units_per_EM;
+    ascentPerEm_ = static_cast<double>(regular->ascender) / regular->units_per_EM;
+}
+
+MonospaceFont::~MonospaceFont() {
+    for (Face& face : faces_) {
+        face.face.reset();
+    }
+    library_->release();
+}
+
+void MonospaceFont::load(Face& face, const std::string& file) {
+    FT_Face freetypeFace = nullptr;
+    if (FT_New_Face(library_->handle, file.c_str(), 0, &freetypeFace) != 0) {
+        throw FontError("cannot load the font " + file + " (on Debian: apt-get install fonts-dejavu-core)");
+    }
+    face.face.reset(cairo_ft_font_face_create_for_ft_face(freetypeFace, 0));
+    struct Owner {
+        FT_Face face;
+        Library* library;
+    };
+    ++library_->users;
+    static const cairo_user_data_key_t key{};
+    cairo_font_face_set_user_data(face.face.get(), &key, new Owner{freetypeFace, library_}, [](void* data) {
+        const auto* owner = static_cast<Owner*>(data);
+        FT_Done_Face(owner->face);
+        owner->library->release();
+        delete owner;
+    });
+    face.freetypeFace = freetypeFace;
+}
+
+unsigned long MonospaceFont::glyph(Weight weight, char32_t character) const {
+    const Face& face = faces_[weight];
+    if (character >= face.glyphs.size()) {
+        return FT_Get_Char_Index(static_cast<FT_Face>(face.freetypeFace), character);
+    }
+    std::uint32_t& cached = face.glyphs[character];
+    if (cached == NotLookedUp) {
+        cached = LookedUpBit | FT_Get_Char_Index(static_cast<FT_Face>(face.freetypeFace), character);
+    }
+    return cached & ~LookedUpBit;
+}
+
+const MonospaceFont& MonospaceFont::standard() {
+    static const MonospaceFont font(KORVANE_FONT_REGULAR, KORVANE_FONT_BOLD);
+    return font;
+}
+
+} // namespace korvane::preview

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "cairo_handles.h"
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace korvane::preview {
+
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The monospaced face the pages are set in (regular and bold), loaded from its font files once.
+// Glyph lookups are cached per code point of the Basic Multilingual Plane, which holds every
+// character of the printer's tables.
+class MonospaceFont {
+public:
+    enum Weight { Regular, Bold };
+
+    // Throws FontError when a font file cannot be loaded.
+    MonospaceFont(const std::string& regularFile, const std::string& boldFile);
+    ~MonospaceFont();
+    MonospaceFont(const MonospaceFont&) = delete;
+    MonospaceFont& operator=(const MonospaceFont&) = delete;
+
+    // The font files this build was configured with.
+    static const MonospaceFont& standard();
+
+    cairo_font_face_t* face(Weight weight) const { return faces_[weight].face.get(); }
+    // A glyph's advance as a fraction of the font's size: a cell that wide holds it exactly.
+    double advancePerEm() const { return advancePerEm_; }
+    // How far the tallest glyph (accents on capitals included) reaches above the baseline, per em.
+    double ascentPerEm() const { return ascentPerEm_; }
+    // The glyph of a character; the face's missing-glyph box when it has none.
+    unsigned long glyph(Weight weight, char32_t character) const;
+
+private:
+    struct Library;
+    struct Face {
+        void* freetypeFace = nullptr;
+        CairoFontFace face;
+        mutable std::array<std::uint32_t, 0x10000> glyphs{}; // 0: not looked up yet
+    };
+    void load(Face& face, const std::string& file);
+
+    Library* library_ = nullptr;
+    std::array<Face, 2> faces_;
+    double advancePerEm_ = 0.6;
+    double ascentPerEm_ = 0.9;
+};
+
+} // namespace korvane::preview

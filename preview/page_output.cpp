@@ -1,0 +1,18 @@
+#include "page_output.h"
+
+#include "pdf_output.h"
+#include "png_output.h"
+
+namespace korvane::preview {
+
+std::unique_ptr<PageOutput> makePageOutput(const std::string& target, const RenderSettings& settings) {
+    if (target == "-" || outputFormat(target) == OutputFormat::Pdf) {
+        return std::make_unique<PdfOutput>(target);
+    }
+    if (outputFormat(target) == OutputFormat::Png) {
+        return std::make_unique<PngOutput>(target, settings.resolution);
+    }
+    throw RenderError("the output must be a .pdf or .png file, not '" + target + "'");
+}
+
+} // namespace korvane::preview

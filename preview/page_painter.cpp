@@ -1,0 +1,134 @@
+#include "page_painter.h"
+
+#include "text_grid.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace korvane::preview {
+namespace {
+
+constexpr double PointsPerUnit = 72.0 / UnitsPerInch;
+// The font's size as a fraction of the cell's height: small enough that accented capitals stay in
+// their line, large enough that text extraction still sees a 10 cpi glyph as filling its cell.
+constexpr double EmPerCell = 0.9;
+// The underline below the baseline, and its thickness, as fractions of the cell's height.
+constexpr double UnderlineBelowBaseline = 0.1;
+constexpr double UnderlineThickness = 0.05;
+// Italic characters lean by this much of their height.
+constexpr double Slant = 0.2;
+
+constexpr Attributes Heavy = attribute::Bold | attribute::DoubleStrike;
+
+double points(std::int32_t units) {
+    return units * PointsPerUnit;
+}
+
+bool sameFont(const Glyph& first, const Glyph& second) {
+    return first.width == second.width && first.height == second.height &&
+           ((first.attributes ^ second.attributes) & (Heavy | attribute::Italic)) == 0;
+}
+
+} // namespace
+
+// Glyphs on one line in one font: shown with one call.
+struct PagePainter::Run {
+    const Glyph* first;
+    const Glyph* last; // one past
+};
+
+void PagePainter::paint(cairo_t* context, const Page& page) {
+    cairo_set_source_rgb(context, 0, 0, 0);
+    const Glyph* const end = page.glyphs.data() + page.glyphs.size();
+    const Glyph* start = page.glyphs.data();
+    while (start != end) {
+        const Glyph* stop = start + 1;
+        while (stop != end && stop->y == start->y && stop->x >= (stop - 1)->x && sameFont(*start, *stop)) {
+            ++stop;
+        }
+        showRun(context, {start, stop});
+        start = stop;
+    }
+    underline(context, page);
+    dots(context, page);
+}
+
+void PagePainter::showRun(cairo_t* context, const Run& run) {
+    const Glyph& model = *run.first;
+    const MonospaceFont::Weight weight =
+        (model.attributes & Heavy) != 0 ? MonospaceFont::Bold : MonospaceFont::Regular;
+    const double width = points(model.width);
+    const double height = points(model.height);
+    const double size = EmPerCell * height;
+    const double baseline = points(model.y) + font_.ascentPerEm() * size;
+
+    glyphs_.clear();
+    clusters_.clear();
+    text_.clear();
+    for (const Glyph* glyph = run.first; glyph != run.last; ++glyph) {
+        if (glyph->code == U' ') {
+            continue; // no ink; the gap says it
+        }
+        const std::size_t before = text_.size();
+        appendUtf8(text_, glyph->code);
+        clusters_.push_back({static_cast<int>(text_.size() - before), 1});
+        glyphs_.push_back({font_.glyph(weight, glyph->code), points(glyph->x), baseline});
+    }
+    if (glyphs_.empty()) {
+        return;
+    }
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, width / font_.advancePerEm(), 0,
+                      (model.attributes & attribute::Italic) != 0 ? -Slant * size : 0, size, 0, 0);
+    cairo_set_font_face(context, font_.face(weight));
+    cairo_set_font_matrix(context, &matrix);
+    cairo_show_text_glyphs(context, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
+                           static_cast<int>(glyphs_.size()), clusters_.data(),
+                           static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
+}
+
+void PagePainter::underline(cairo_t* context, const Page& page) {
+    // Neighbouring underlined cells make one stroke.
+    bool open = false;
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double thickness = 0;
+    const auto close = [&] {
+        if (open) {
+            cairo_rectangle(context, left, top, right - left, thickness);
+        }
+        open = false;
+    };
+    for (const Glyph& glyph : page.glyphs) {
+        if ((glyph.attributes & attribute::Underline) == 0) {
+            continue;
+        }
+        const double height = points(glyph.height);
+        const double glyphTop =
+            points(glyph.y) + (font_.ascentPerEm() * EmPerCell + UnderlineBelowBaseline) * height;
+        const double glyphThickness = UnderlineThickness * height;
+        const double glyphLeft = points(glyph.x);
+        if (!open || glyphTop != top || glyphThickness != thickness || glyphLeft != right) {
+            close();
+            open = true;
+            left = glyphLeft;
+            top = glyphTop;
+            thickness = glyphThickness;
+        }
+        right = glyphLeft + points(glyph.width);
+    }
+    close();
+    cairo_fill(context);
+}
+
+void PagePainter::dots(cairo_t* context, const Page& page) {
+    for (const Dot& dot : page.dots) {
+        const double radius = points(dot.size) / 2;
+        cairo_new_sub_path(context);
+        cairo_arc(context, points(dot.x) + radius, points(dot.y) + radius, radius, 0, 2 * std::numbers::pi);
+    }
+    cairo_fill(context);
+}
+
+} // namespace korvane::preview

@@ -1,0 +1,231 @@
+#include "pdf_backend.h"
+
+#include "printing/spool_file.h"
+#include "printing/spooler.h"
+#include "stream_renderer.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <cups/backend.h>
+#include <cups/http.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvane::preview {
+namespace {
+
+constexpr std::string_view Scheme = "korvane-pdf";
+constexpr std::size_t MaxTitleBytes = 80;
+
+volatile std::sig_atomic_t cancelled = 0;
+
+// CUPS sends SIGTERM when the job is cancelled: stop reading so that nothing half-made is left.
+void watchForCancel() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { cancelled = 1; };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr); // no SA_RESTART: a blocked read returns at once
+}
+
+void applyOption(PdfQueue& queue, std::string_view name, std::string_view value) {
+    if (name == "paper" && paperByName(value)) {
+        queue.settings.paper = *paperByName(value);
+    } else if (name == "charset" && characterTableByNumber(value)) {
+        queue.settings.characterTable = characterTableByNumber(value);
+    } else if (name == "prn" && (value == "yes" || value == "no")) {
+        queue.keepRaw = value == "yes";
+    } else {
+        throw RenderError("unknown device URI option '" + std::string(name) + "=" + std::string(value) +
+                          "' (paper=" + std::string(PaperNames) +
+                          ", charset=" + std::string(CharacterTableNames) + ", prn=yes|no)");
+    }
+}
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// DIR/job-N-TITLE, with -2, -3, ... added when an earlier job (of a scheduler that has since
+// started numbering again) already took that name.
+std::string freeStem(const PdfQueue& queue, const std::string& jobId, const std::string& title) {
+    const std::string stem = queue.folder + "/job-" + jobId + "-" + safeFileTitle(title);
+    std::string candidate = stem;
+    for (int number = 2; exists(candidate + ".pdf") || (queue.keepRaw && exists(candidate + ".prn"));
+         ++number) {
+        candidate = stem + "-" + std::to_string(number);
+    }
+    return candidate;
+}
+
+void checkFolder(const std::string& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) {
+        throw RenderError(folder + ": " + std::strerror(errno));
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        throw RenderError(folder + " is not a folder");
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        throw RenderError(folder + ": " + std::strerror(errno));
+    }
+}
+
+class Input {
+public:
+    explicit Input(const std::vector<std::string>& arguments) {
+        if (arguments.size() == 6) {
+            descriptor_ = ::open(arguments[5].c_str(), O_RDONLY | O_CLOEXEC);
+            if (descriptor_ < 0) {
+                throw RenderError(arguments[5] + ": " + std::strerror(errno));
+            }
+        }
+    }
+    ~Input() {
+        if (descriptor_ != STDIN_FILENO) {
+            ::close(descriptor_);
+        }
+    }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // The next piece of the job; empty at its end. Throws when the job is cancelled.
+    std::string_view read() {
+        for (;;) {
+            const ssize_t count = ::read(descriptor_, buffer_.data(), buffer_.size());
+            if (cancelled != 0) {
+                throw RenderError("the job was cancelled");
+            }
+            if (count >= 0) {
+                return {buffer_.data(), static_cast<std::size_t>(count)};
+            }
+            if (errno != EINTR) {
+                throw RenderError(std::string("cannot read the job: ") + std::strerror(errno));
+            }
+        }
+    }
+
+private:
+    int descriptor_ = STDIN_FILENO;
+    std::string buffer_ = std::string(1 << 16, '\0');
+};
+
+int printJob(const std::vector<std::string>& arguments, const std::string& deviceUri,
+             std::FILE* errorStream) {
+    PdfQueue queue;
+    try {
+        queue = parseDeviceUri(deviceUri);
+        checkFolder(queue.folder);
+    } catch (const RenderError& error) {
+        // The queue is set up wrongly: stop it, keeping the job, until someone mends it.
+        std::fprintf(errorStream, "ERROR: Cannot write PDF files there: %s\n", error.what());
+        return CUPS_BACKEND_STOP;
+    }
+    try {
+        watchForCancel();
+        Input input(arguments);
+        const std::string stem = freeStem(queue, arguments[0], arguments[2]);
+        StreamRenderer renderer(stem + ".pdf", queue.settings);
+        std::unique_ptr<SpoolFile> raw = queue.keepRaw ? openSpoolFile(stem + ".prn") : nullptr;
+        std::fprintf(errorStream, "INFO: Rendering job %s to %s.pdf\n", arguments[0].c_str(), stem.c_str());
+        std::fflush(errorStream);
+        for (std::string_view piece; !(piece = input.read()).empty();) {
+            renderer.write(piece);
+            if (raw) {
+                raw->write(piece);
+            }
+        }
+        const std::size_t pages = renderer.finish();
+        if (raw) {
+            raw->deliver();
+        }
+        std::fprintf(errorStream, "INFO: Wrote %zu page%s to %s.pdf\n", pages, pages == 1 ? "" : "s",
+                     stem.c_str());
+        return CUPS_BACKEND_OK;
+    } catch (const std::exception& error) {
+        std::fprintf(errorStream, "ERROR: Cannot render the job to PDF: %s\n", error.what());
+        return cancelled != 0 ? CUPS_BACKEND_OK : CUPS_BACKEND_FAILED;
+    }
+}
+
+} // namespace
+
+PdfQueue parseDeviceUri(const std::string& uri) {
+    char scheme[32];
+    char userPassword[256];
+    char host[256];
+    char resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_MOST, uri.c_str(), scheme, sizeof scheme, userPassword,
+                        sizeof userPassword, host, sizeof host, &port, resource,
+                        sizeof resource) < HTTP_URI_STATUS_OK ||
+        Scheme != scheme) {
+        throw RenderError("'" + uri + "' is not a device URI of the form korvane-pdf:/FOLDER");
+    }
+    if (host[0] != '\0') {
+        throw RenderError("'" + uri +
+                          "' names a host; korvane-pdf writes to a local folder: korvane-pdf:/FOLDER");
+    }
+    PdfQueue queue;
+    std::string_view path = resource;
+    const std::size_t query = path.find('?');
+    std::string_view options = query == std::string_view::npos ? std::string_view{} : path.substr(query + 1);
+    path = path.substr(0, query);
+    while (path.size() > 1 && path.back() == '/') {
+        path.remove_suffix(1);
+    }
+    if (path.empty() || path.front() != '/') {
+        throw RenderError("'" + uri + "' needs a folder: korvane-pdf:/FOLDER");
+    }
+    queue.folder = std::string(path);
+    while (!options.empty()) {
+        const std::size_t end = options.find('&');
+        const std::string_view option = options.substr(0, end);
+        const std::size_t equals = option.find('=');
+        applyOption(queue, option.substr(0, equals),
+                    equals == std::string_view::npos ? std::string_view{} : option.substr(equals + 1));
+        options = end == std::string_view::npos ? std::string_view{} : options.substr(end + 1);
+    }
+    return queue;
+}
+
+std::string safeFileTitle(std::string_view title) {
+    std::string safe;
+    for (const char byte : title) {
+        const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                          (byte >= '0' && byte <= '9') || byte == '.' || byte == '-' || byte == '_';
+        if (kept) {
+            safe += byte;
+        } else if (safe.empty() || safe.back() != '_') {
+            safe += '_';
+        }
+    }
+    const std::size_t start = safe.find_first_not_of("._");
+    safe.erase(0, start == std::string::npos ? safe.size() : start);
+    if (safe.size() > MaxTitleBytes) {
+        safe.resize(MaxTitleBytes);
+    }
+    while (!safe.empty() && safe.back() == '_') {
+        safe.pop_back();
+    }
+    return safe.empty() ? "untitled" : safe;
+}
+
+int runPdfBackend(const std::vector<std::string>& arguments, const std::string& deviceUri,
+                  std::FILE* outputStream, std::FILE* errorStream) {
+    if (arguments.empty()) {
+        std::fprintf(outputStream, "file %s \"Unknown\" \"Korvane PDF printer (ESC/P to PDF)\"\n",
+                     std::string(Scheme).c_str());
+        return CUPS_BACKEND_OK;
+    }
+    if (arguments.size() != 5 && arguments.size() != 6) {
+        std::fprintf(errorStream, "Usage: %s job-id user title copies options [file]\n",
+                     std::string(Scheme).c_str());
+        return CUPS_BACKEND_FAILED;
+    }
+    return printJob(arguments, deviceUri, errorStream);
+}
+
+} // namespace korvane::preview

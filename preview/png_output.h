@@ -1,0 +1,33 @@
+#pragma once
+
+#include "cairo_handles.h"
+#include "page_output.h"
+
+#include <vector>
+
+namespace korvane::preview {
+
+// One PNG picture per page, NAME-1.png, NAME-2.png, ... for the target NAME.png, at the chosen
+// pixels per inch. Pages are delivered as they end; if the rendering fails they are removed again.
+class PngOutput final : public PageOutput {
+public:
+    PngOutput(const std::string& target, double resolution);
+    ~PngOutput() override;
+
+    cairo_t* beginPage(double width, double height) override;
+    void endPage() override;
+    void finish() override;
+
+    // NAME.png -> NAME-N.png.
+    static std::string pageFileName(const std::string& target, std::size_t page);
+
+private:
+    std::string target_;
+    double resolution_;
+    CairoSurface surface_;
+    CairoContext context_;
+    std::vector<std::string> written_;
+    bool finished_ = false;
+};
+
+} // namespace korvane::preview
