@@ -12,6 +12,9 @@
 #include "process.h"
 #include "terminal_display.h"
 #include "watched_spooler.h"
+#ifdef KORVANE_HAS_PREVIEW
+#include "preview/preview_spooler.h"
+#endif
 
 #include <filesystem>
 #include <optional>
@@ -31,6 +34,15 @@ struct Destination {
 };
 
 Destination chooseDestination(const Options& options) {
+#ifdef KORVANE_HAS_PREVIEW
+    if (options.preview) {
+        const auto oemCodePage = options.codePages ? std::optional(options.codePages->oem) : std::nullopt;
+        return {std::make_unique<WatchedSpooler>(preview::makePreviewSpooler(oemCodePage)),
+                *options.preview,
+                false,
+                {}};
+    }
+#endif
     if (options.output) {
         return {
             std::make_unique<WatchedSpooler>(std::make_unique<FileSpooler>()), *options.output, false, {}};
@@ -58,14 +70,15 @@ Destination chooseDestination(const Options& options) {
 
 // The output must not overwrite the document while the job reads it.
 void refuseOutputOverInput(const Options& options) {
-    if (!options.output) {
+    const std::optional<std::string>& target = options.output ? options.output : options.preview;
+    if (!target) {
         return;
     }
-    const std::string output = *options.output == "-" ? "/dev/stdout" : *options.output;
+    const std::string output = *target == "-" ? "/dev/stdout" : *target;
     std::error_code error;
     if (std::filesystem::is_regular_file(options.file, error) &&
         std::filesystem::equivalent(output, options.file, error)) {
-        throw UsageError("the output " + *options.output + " is the file to print");
+        throw UsageError("the output " + *target + " is the file to print");
     }
 }
 

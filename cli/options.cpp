@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <getopt.h>
+#ifdef KORVANE_HAS_PREVIEW
+#include "preview/render_settings.h"
+#endif
 
 namespace korvane::cli {
 namespace {
@@ -11,7 +14,7 @@ namespace {
 constexpr std::array<std::string_view, 4> ModeNames{"standard", "standard-elite", "condensed",
                                                     "condensed-elite"};
 
-enum LongOnly { ManualFeed = 256, NoConvert, CodePages };
+enum LongOnly { ManualFeed = 256, NoConvert, CodePages, Preview };
 
 double parseNumber(const std::string& text, const char* option) {
     double value = 0;
@@ -49,6 +52,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                                          {"manual-feed", required_argument, nullptr, ManualFeed},
                                          {"no-convert", no_argument, nullptr, NoConvert},
                                          {"codepages", required_argument, nullptr, CodePages},
+                                         {"preview", required_argument, nullptr, Preview},
                                          {"quiet", no_argument, nullptr, 'q'},
                                          {"help", no_argument, nullptr, 'h'},
                                          {"version", no_argument, nullptr, 'V'},
@@ -100,6 +104,16 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                                  value + "'");
             }
             break;
+        case Preview:
+#ifdef KORVANE_HAS_PREVIEW
+            if (!preview::outputFormat(value)) {
+                throw UsageError("--preview needs a .pdf or .png file name, not '" + value + "'");
+            }
+            options.preview = value;
+            break;
+#else
+            throw UsageError("--preview is not available in this build");
+#endif
         case 'q':
             options.quiet = true;
             break;
@@ -116,8 +130,8 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                              (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1]));
         }
     }
-    if (options.output && options.printer) {
-        throw UsageError("--output and --printer exclude each other");
+    if ((options.output ? 1 : 0) + (options.printer ? 1 : 0) + (options.preview ? 1 : 0) > 1) {
+        throw UsageError("--output, --printer and --preview exclude each other");
     }
     if (options.help || options.version || options.listPrinters) {
         return options;
@@ -143,6 +157,10 @@ std::string usageText() {
            "  -H, --server HOST[:PORT]  use the CUPS scheduler on HOST (default: CUPS_SERVER, else the local "
            "one)\n"
            "  -o, --output PATH     send the job's raw byte stream to PATH instead of a printer\n"
+#ifdef KORVANE_HAS_PREVIEW
+           "      --preview OUT     render the job's stream as the printer would print it, into OUT.pdf or\n"
+           "                        OUT.png (OUT-1.png, OUT-2.png, ...), instead of printing it\n"
+#endif
            "  -m, --mode MODE       standard | standard-elite | condensed | condensed-elite, or 0-3 (default "
            "standard)\n"
            "  -l, --page-lines N    page lines, any number, fractions and negatives included (default 66)\n"

@@ -17,6 +17,7 @@ public:
 struct Options {
     std::string file;
     std::optional<std::string> output;
+    std::optional<std::string> preview; // a PDF or PNG pages of the stream instead of printing
     std::optional<std::string> printer;
     std::string server; // empty: the spooler's own default
     bool listPrinters = false;
