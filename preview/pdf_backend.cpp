@@ -60,17 +60,19 @@ std::string freeStem(const PdfQueue& queue, const std::string& jobId, const std:
     return candidate;
 }
 
-void checkFolder(const std::string& folder) {
+// Empty when the backend can make files in folder, else the reason why not.
+std::string folderProblem(const std::string& folder) {
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0) {
-        throw RenderError(folder + ": " + std::strerror(errno));
+        return std::strerror(errno);
     }
     if (!S_ISDIR(status.st_mode)) {
-        throw RenderError(folder + " is not a folder");
+        return "not a folder";
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        throw RenderError(folder + ": " + std::strerror(errno));
+        return std::strerror(errno);
     }
+    return {};
 }
 
 class Input {
@@ -114,15 +116,22 @@ private:
 
 int printJob(const std::vector<std::string>& arguments, const std::string& deviceUri,
              std::FILE* errorStream) {
+    // A queue set up wrongly is stopped, keeping its jobs, until someone mends it.
     PdfQueue queue;
     try {
         queue = parseDeviceUri(deviceUri);
-        checkFolder(queue.folder);
     } catch (const RenderError& error) {
-        // The queue is set up wrongly: stop it, keeping the job, until someone mends it.
-        std::fprintf(errorStream, "ERROR: Cannot write PDF files there: %s\n", error.what());
+        std::fprintf(errorStream, "ERROR: %s\n", error.what());
         return CUPS_BACKEND_STOP;
     }
+    if (const std::string problem = folderProblem(queue.folder); !problem.empty()) {
+        std::fprintf(errorStream, "ERROR: Cannot write PDF files to %s: %s\n", queue.folder.c_str(),
+                     problem.c_str());
+        return CUPS_BACKEND_STOP;
+    }
+    // The scheduler's umask would keep the PDFs from everyone but lp; the folder's own
+    // permissions say who may read them.
+    ::umask(022);
     try {
         watchForCancel();
         Input input(arguments);

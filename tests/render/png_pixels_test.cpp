@@ -1,0 +1,179 @@
+#include "preview/page.h"
+#include "preview/stream_renderer.h"
+#include "support/temp_dir.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace korvane::preview {
+namespace {
+
+using test::TempDir;
+
+constexpr double Resolution = 288;
+constexpr std::int32_t Line = UnitsPerInch / 6;
+constexpr std::int32_t PrintLeft = UnitsPerInch / 4; // 8 in of print width centred on 8.5 in
+constexpr std::int32_t Pica = UnitsPerInch / 10;
+constexpr std::int32_t Condensed = 42;
+
+// One line each, in the printer's own words: condensed, pica and double-width full blocks
+// (PC437 0xDB), underlined text, a bit image, condensed bars.
+std::string stream() {
+    using namespace std::string_literals;
+    std::string bitImage = "\x1BK\x10\x00"s;
+    for (int column = 0; column < 8; ++column) {
+        bitImage += "\xAA\x00"s;
+    }
+    return "\x0F"s + std::string(20, '\xDB') + "\x12\n"s + // condensed blocks
+           std::string(10, '\xDB') + "\n"s +               // pica blocks
+           "\x1BW\x01\xDB\xDB\xDB\x1BW\x00\xDB\n"s +       // double width, then one pica
+           "\x1B-\x01"
+           "abc def\x1B-\x00 klm\n"s + // underlined, then not
+           bitImage +
+           "\n"s +                                     // a bit image
+           "\x0F"s + std::string(20, '|') + "\x12\n"s; // condensed bars
+}
+
+struct Picture {
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface{nullptr, cairo_surface_destroy};
+
+    static int pixels(double units) { return static_cast<int>(units * Resolution / UnitsPerInch); }
+    int width() const { return cairo_image_surface_get_width(surface.get()); }
+    int height() const { return cairo_image_surface_get_height(surface.get()); }
+    bool inkAtPixel(int x, int y) const {
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface.get()) +
+            static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface.get());
+        const auto pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
+        const int green = (pixel >> 8) & 0xFF;
+        return green < 128;
+    }
+    bool ink(double x, double y) const { return inkAtPixel(pixels(x), pixels(y)); }
+    // The inked stretches of a pixel row, as [first, last] pixel pairs.
+    std::vector<std::pair<int, int>> inkRuns(int y) const {
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < width(); ++x) {
+            if (!inkAtPixel(x, y)) {
+                continue;
+            }
+            if (runs.empty() || runs.back().second != x - 1) {
+                runs.push_back({x, x});
+            } else {
+                runs.back().second = x;
+            }
+        }
+        return runs;
+    }
+};
+
+class PngPixels : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new TempDir;
+        RenderSettings settings;
+        settings.characterTable = CharacterTable::Pc437;
+        settings.resolution = Resolution;
+        StreamRenderer renderer(folder_->pathOf("page.png"), settings);
+        renderer.write(stream());
+        ASSERT_EQ(renderer.finish(), 1u);
+        picture_.surface.reset(cairo_image_surface_create_from_png(folder_->pathOf("page-1.png").c_str()));
+        ASSERT_EQ(cairo_surface_status(picture_.surface.get()), CAIRO_STATUS_SUCCESS);
+    }
+    static void TearDownTestSuite() {
+        picture_.surface.reset();
+        delete folder_;
+    }
+
+    static int middleOf(int line) { return Picture::pixels(line * Line + Line / 2); }
+
+    static TempDir* folder_;
+    static Picture picture_;
+};
+
+TempDir* PngPixels::folder_ = nullptr;
+Picture PngPixels::picture_;
+
+TEST_F(PngPixels, PageHasThePaperSizeAtTheResolution) {
+    EXPECT_EQ(picture_.width(), 8.5 * Resolution);
+    EXPECT_EQ(picture_.height(), 11 * Resolution);
+}
+
+struct BlockRow {
+    const char* name;
+    int line;
+    std::int32_t width; // of the row of blocks, from the left edge of column 0
+};
+
+void PrintTo(const BlockRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PngBlockRows : public PngPixels, public testing::WithParamInterface<BlockRow> {};
+
+// Full blocks fill their cells: the row is one stretch of ink exactly as wide as its cells.
+TEST_P(PngBlockRows, FillExactlyTheirCells) {
+    const BlockRow& row = GetParam();
+    const auto runs = picture_.inkRuns(middleOf(row.line));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NEAR(runs[0].first, Picture::pixels(PrintLeft), 1);
+    EXPECT_NEAR(runs[0].second + 1, Picture::pixels(PrintLeft + row.width), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, PngBlockRows,
+                         testing::Values(BlockRow{"TwentyCondensed", 0, 20 * Condensed},
+                                         BlockRow{"TenPica", 1, 10 * Pica},
+                                         BlockRow{"ThreeDoubleWidthThenOnePica", 2, 3 * 2 * Pica + Pica}),
+                         [](const testing::TestParamInfo<BlockRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PngPixels, CondensedBarsStandInTheMiddleOfTheirColumns) {
+    const auto runs = picture_.inkRuns(middleOf(5));
+    ASSERT_EQ(runs.size(), 20u);
+    for (std::size_t column = 0; column < runs.size(); ++column) {
+        const double centre = (runs[column].first + runs[column].second + 1) / 2.0;
+        EXPECT_NEAR(centre, Picture::pixels(PrintLeft + (column + 0.5) * Condensed), 1.5)
+            << "column " << column;
+    }
+}
+
+TEST_F(PngPixels, UnderlineRunsUnderTheUnderlinedCellsAndTheBlankBetweenThem) {
+    // From just below the baseline to the line's end.
+    const int top = Picture::pixels(3 * Line + Line * 7 / 8);
+    const int bottom = Picture::pixels(4 * Line) - 1;
+    int underlineRows = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const auto runs = picture_.inkRuns(y);
+        if (runs.size() == 1 && std::abs(runs[0].first - Picture::pixels(PrintLeft)) <= 1 &&
+            std::abs(runs[0].second + 1 - Picture::pixels(PrintLeft + 7 * Pica)) <= 1) {
+            ++underlineRows;
+        }
+    }
+    EXPECT_GE(underlineRows, 1) << "no row of ink under 'abc def' alone";
+    // And nothing under " klm": the underline was turned off.
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = Picture::pixels(PrintLeft + 8 * Pica); x < Picture::pixels(PrintLeft + 11 * Pica); ++x) {
+            ASSERT_FALSE(picture_.inkAtPixel(x, y)) << "ink under 'klm' at " << x << "," << y;
+        }
+    }
+}
+
+// ESC K on a 24-pin printer: 60 dots per inch across and 1/60 in down; 0xAA in every other column
+// strikes the first, third, fifth and seventh dot.
+TEST_F(PngPixels, BitImageDotsStandWhereTheirPinsStruck) {
+    constexpr std::int32_t Column = UnitsPerInch / 60;
+    constexpr std::int32_t Pin = UnitsPerInch / 60;
+    const std::int32_t top = 4 * Line;
+    for (int column = 0; column < 16; ++column) {
+        for (int pin = 0; pin < 8; ++pin) {
+            const bool struck = column % 2 == 0 && pin % 2 == 0;
+            const double x = PrintLeft + column * Column + Pin / 2.0;
+            const double y = top + pin * Pin + Pin / 2.0;
+            EXPECT_EQ(picture_.ink(x, y), struck) << "column " << column << ", pin " << pin;
+        }
+    }
+}
+
+} // namespace
+} // namespace korvane::preview
