@@ -162,6 +162,9 @@ int printJob(const std::vector<std::string>& arguments, const std::string& devic
 } // namespace
 
 PdfQueue parseDeviceUri(const std::string& uri) {
+    if (uri.size() <= Scheme.size() + 1) {
+        throw RenderError("'" + uri + "' needs a folder: korvane-pdf:/FOLDER");
+    }
     char scheme[32];
     char userPassword[256];
     char host[256];
@@ -201,6 +204,9 @@ PdfQueue parseDeviceUri(const std::string& uri) {
 }
 
 std::string safeFileTitle(std::string_view title) {
+    if (title.starts_with('/') && title.find_last_of('/') + 1 < title.size()) {
+        title.remove_prefix(title.find_last_of('/') + 1); // a printed file's full name
+    }
     std::string safe;
     for (const char byte : title) {
         const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||

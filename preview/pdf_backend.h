@@ -21,8 +21,9 @@ struct PdfQueue {
 // Throws RenderError naming what is wrong with the URI.
 PdfQueue parseDeviceUri(const std::string& uri);
 
-// A job title made safe as part of a file name: letters, digits, '.', '-' and '_' stay, every other
-// run of bytes becomes one '_'; no leading dot; at most 80 bytes; "untitled" when nothing is left.
+// A job title made safe as part of a file name: of a full file name only the last part; letters,
+// digits, '.', '-' and '_' stay, every other run of bytes becomes one '_'; no leading dot; at most
+// 80 bytes; "untitled" when nothing is left.
 std::string safeFileTitle(std::string_view title);
 
 // The CUPS backend's whole run. arguments are argv without the program name: none to list the

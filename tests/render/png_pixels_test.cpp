@@ -11,7 +11,7 @@ namespace {
 
 using test::TempDir;
 
-constexpr double Resolution = 288;
+constexpr double Resolution = 144;
 constexpr std::int32_t Line = UnitsPerInch / 6;
 constexpr std::int32_t PrintLeft = UnitsPerInch / 4; // 8 in of print width centred on 8.5 in
 constexpr std::int32_t Pica = UnitsPerInch / 10;

@@ -1,0 +1,41 @@
+#include "preview/character_table.h"
+#include "preview/monospace_font.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane::preview {
+namespace {
+
+// Every character the printer's tables print has a glyph of its own in both weights.
+TEST(MonospaceFont, HasAGlyphForEveryCharacterOfTheFourTables) {
+    const MonospaceFont& font = MonospaceFont::standard();
+    for (const CharacterTable table :
+         {CharacterTable::Pc437, CharacterTable::Pc850, CharacterTable::Pc852, CharacterTable::Pc866}) {
+        const CodeChart& chart = codeChart(table);
+        for (int byte = 0x20; byte <= 0xFF; ++byte) {
+            const char32_t code = chart[static_cast<std::size_t>(byte)];
+            if (byte == 0x7F || code == U'\uFFFD') {
+                continue;
+            }
+            for (const auto weight : {MonospaceFont::Regular, MonospaceFont::Bold}) {
+                EXPECT_NE(font.glyph(weight, code), 0u)
+                    << "table " << static_cast<int>(table) << ", byte " << byte << ", U+" << std::hex
+                    << static_cast<unsigned>(code);
+            }
+        }
+    }
+}
+
+TEST(MonospaceFont, RefusesAMissingFontFileByName) {
+    try {
+        MonospaceFont font("/nonexistent/Mono.ttf", "/nonexistent/Mono-Bold.ttf");
+        FAIL() << "loaded";
+    } catch (const FontError& error) {
+        EXPECT_EQ(
+            std::string(error.what()),
+            "cannot load the font /nonexistent/Mono.ttf (on Debian: apt-get install fonts-dejavu-core)");
+    }
+}
+
+} // namespace
+} // namespace korvane::preview

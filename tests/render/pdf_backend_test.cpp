@@ -1,0 +1,184 @@
+#include "preview/pdf_backend.h"
+#include "render_test_support.h"
+#include "support/temp_dir.h"
+
+#include <cups/backend.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace korvane::preview {
+namespace {
+
+using test::TempDir;
+
+struct UriCase {
+    const char* name;
+    std::string uri;
+    std::string folder;
+    std::int32_t paperWidth;
+    std::optional<CharacterTable> table;
+    bool keepRaw;
+};
+
+void PrintTo(const UriCase& uri, std::ostream* out) {
+    *out << uri.name;
+}
+
+class DeviceUri : public testing::TestWithParam<UriCase> {};
+
+TEST_P(DeviceUri, NamesTheFolderAndTheOptions) {
+    const UriCase& uri = GetParam();
+    const PdfQueue queue = parseDeviceUri(uri.uri);
+    EXPECT_EQ(queue.folder, uri.folder);
+    EXPECT_EQ(queue.settings.paper.width, uri.paperWidth);
+    EXPECT_EQ(queue.settings.characterTable, uri.table);
+    EXPECT_EQ(queue.keepRaw, uri.keepRaw);
+}
+
+constexpr std::int32_t Letter = 8.5 * UnitsPerInch;
+constexpr std::int32_t A4 = 210 * UnitsPerInch / 25.4 + 0.5;
+
+INSTANTIATE_TEST_SUITE_P(
+    Uris, DeviceUri,
+    testing::Values(
+        UriCase{"Folder", "korvane-pdf:/var/spool/pdf", "/var/spool/pdf", Letter, std::nullopt, false},
+        UriCase{"TrailingSlash", "korvane-pdf:/srv/pdf/", "/srv/pdf", Letter, std::nullopt, false},
+        UriCase{"EmptyAuthority", "korvane-pdf:///srv/pdf", "/srv/pdf", Letter, std::nullopt, false},
+        UriCase{"Options", "korvane-pdf:/srv/pdf?paper=a4&charset=866&prn=yes", "/srv/pdf", A4,
+                CharacterTable::Pc866, true}),
+    [](const testing::TestParamInfo<UriCase>& info) { return std::string(info.param.name); });
+
+TEST(DeviceUriRefused, ForOtherSchemesHostsMissingFoldersAndUnknownOptions) {
+    for (const std::string uri :
+         {"file:/tmp/x", "korvane-pdf://host/tmp", "korvane-pdf:relative",
+          "korvane-pdf:", "korvane-pdf:/tmp?colour=red", "korvane-pdf:/tmp?paper=legal"}) {
+        EXPECT_THROW(parseDeviceUri(uri), RenderError) << uri;
+    }
+}
+
+TEST(SafeFileTitle, KeepsPlainNamesAndTurnsEverythingElseIntoOneUnderscore) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"report.txt", "report.txt"},
+        {"My report: Q3/2026", "My_report_Q3_2026"},
+        {"../../etc/passwd", "etc_passwd"},
+        {"/home/alice/letters/report.txt", "report.txt"},
+        {"/", "untitled"},
+        {".hidden", "hidden"},
+        {"", "untitled"},
+        {"///", "untitled"},
+        {"\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82 2026", "2026"},
+        {"tab\tand\nnewline", "tab_and_newline"},
+        {std::string(200, 'a'), std::string(80, 'a')},
+    };
+    for (const auto& [title, safe] : cases) {
+        EXPECT_EQ(safeFileTitle(title), safe) << title;
+    }
+}
+
+// A run of the backend with its two output streams caught.
+struct BackendRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string contentsOf(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int character; (character = std::fgetc(file)) != EOF;) {
+        text += static_cast<char>(character);
+    }
+    std::fclose(file);
+    return text;
+}
+
+BackendRun runBackend(const std::vector<std::string>& arguments, const std::string& uri) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    BackendRun run;
+    run.status = runPdfBackend(arguments, uri, out, err);
+    run.out = contentsOf(out);
+    run.err = contentsOf(err);
+    return run;
+}
+
+TEST(PdfBackend, ListsItsDeviceWhenRunWithoutArguments) {
+    const BackendRun run = runBackend({}, "");
+    EXPECT_EQ(run.status, CUPS_BACKEND_OK);
+    EXPECT_EQ(run.out, "file korvane-pdf \"Unknown\" \"Korvane PDF printer (ESC/P to PDF)\"\n");
+}
+
+TEST(PdfBackend, RefusesOtherArgumentCounts) {
+    const BackendRun run = runBackend({"1", "user", "title"}, "korvane-pdf:/tmp");
+    EXPECT_EQ(run.status, CUPS_BACKEND_FAILED);
+    EXPECT_EQ(run.err, "Usage: korvane-pdf job-id user title copies options [file]\n");
+}
+
+class PdfBackendJob : public testing::Test {
+protected:
+    TempDir folder;
+    const std::string stream = std::string("\x1BR\x02") + "first page\n\x0C" + "second [page]\n";
+    const std::string job = folder.write("job.prn", stream);
+    const std::string output = folder.pathOf("out");
+
+    void SetUp() override { std::filesystem::create_directory(output); }
+    BackendRun print(const std::string& id, const std::string& title, const std::string& options = {}) {
+        return runBackend({id, "alice", title, "1", "", job}, "korvane-pdf:" + output + options);
+    }
+};
+
+TEST_F(PdfBackendJob, WritesJobNumberAndTitleDotPdfWithThePages) {
+    const BackendRun run = print("7", "Q3 report.txt");
+    EXPECT_EQ(run.status, CUPS_BACKEND_OK) << run.err;
+    const std::string pdf = output + "/job-7-Q3_report.txt.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << run.err;
+    EXPECT_TRUE(test::samePages(test::pdfPages(pdf), {{"first page"}, {"second \xC3\x84page\xC3\x9C"}}));
+    EXPECT_NE(run.err.find("INFO: Wrote 2 pages to " + output + "/job-7-Q3_report.txt.pdf\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(std::filesystem::directory_iterator(output)->path(), pdf)
+        << "nothing else is left in the folder";
+}
+
+TEST_F(PdfBackendJob, NeverReplacesAnEarlierJobsFile) {
+    ASSERT_EQ(print("1", "same").status, CUPS_BACKEND_OK);
+    ASSERT_EQ(print("1", "same").status, CUPS_BACKEND_OK);
+    EXPECT_TRUE(std::filesystem::exists(output + "/job-1-same.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(output + "/job-1-same-2.pdf"));
+}
+
+TEST_F(PdfBackendJob, KeepsTheRawJobBesideThePdfWhenAsked) {
+    ASSERT_EQ(print("3", "kept", "?prn=yes").status, CUPS_BACKEND_OK);
+    EXPECT_EQ(test::readWholeFile(output + "/job-3-kept.prn"), stream);
+    EXPECT_TRUE(std::filesystem::exists(output + "/job-3-kept.pdf"));
+}
+
+TEST_F(PdfBackendJob, StopsTheQueueWithAnErrorLineWhenItCannotWriteTheFolder) {
+    const std::string missing = folder.pathOf("missing");
+    const BackendRun run = runBackend({"4", "alice", "t", "1", "", job}, "korvane-pdf:" + missing);
+    EXPECT_EQ(run.status, CUPS_BACKEND_STOP);
+    EXPECT_EQ(run.err, "ERROR: Cannot write PDF files to " + missing + ": No such file or directory\n");
+
+    const BackendRun notAFolder = runBackend({"4", "alice", "t", "1", "", job}, "korvane-pdf:" + job);
+    EXPECT_EQ(notAFolder.status, CUPS_BACKEND_STOP);
+    EXPECT_EQ(notAFolder.err, "ERROR: Cannot write PDF files to " + job + ": not a folder\n");
+}
+
+TEST_F(PdfBackendJob, StopsTheQueueForABadDeviceUri) {
+    const BackendRun run =
+        runBackend({"4", "alice", "t", "1", "", job}, "korvane-pdf:" + output + "?paper=legal");
+    EXPECT_EQ(run.status, CUPS_BACKEND_STOP);
+    EXPECT_EQ(run.err.rfind("ERROR: unknown device URI option 'paper=legal'", 0), 0u) << run.err;
+}
+
+TEST_F(PdfBackendJob, FailsTheJobItCannotReadAndLeavesNothing) {
+    const BackendRun run =
+        runBackend({"5", "alice", "t", "1", "", folder.pathOf("gone.prn")}, "korvane-pdf:" + output);
+    EXPECT_EQ(run.status, CUPS_BACKEND_FAILED);
+    EXPECT_EQ(run.err.rfind("ERROR: Cannot render the job to PDF: ", 0), 0u) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(output));
+}
+
+} // namespace
+} // namespace korvane::preview
