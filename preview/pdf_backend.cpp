@@ -204,8 +204,9 @@ PdfQueue parseDeviceUri(const std::string& uri) {
 }
 
 std::string safeFileTitle(std::string_view title) {
-    if (title.starts_with('/') && title.find_last_of('/') + 1 < title.size()) {
-        title.remove_prefix(title.find_last_of('/') + 1); // a printed file's full name
+    if (const std::size_t slash = title.find_last_of('/');
+        slash != std::string_view::npos && slash + 1 < title.size()) {
+        title.remove_prefix(slash + 1); // a printed file's name with its folders
     }
     std::string safe;
     for (const char byte : title) {

@@ -21,7 +21,7 @@ struct PdfQueue {
 // Throws RenderError naming what is wrong with the URI.
 PdfQueue parseDeviceUri(const std::string& uri);
 
-// A job title made safe as part of a file name: of a full file name only the last part; letters,
+// A job title made safe as part of a file name: only what follows its last '/'; letters,
 // digits, '.', '-' and '_' stay, every other run of bytes becomes one '_'; no leading dot; at most
 // 80 bytes; "untitled" when nothing is left.
 std::string safeFileTitle(std::string_view title);

@@ -60,9 +60,11 @@ TEST(DeviceUriRefused, ForOtherSchemesHostsMissingFoldersAndUnknownOptions) {
 TEST(SafeFileTitle, KeepsPlainNamesAndTurnsEverythingElseIntoOneUnderscore) {
     const std::pair<std::string, std::string> cases[] = {
         {"report.txt", "report.txt"},
-        {"My report: Q3/2026", "My_report_Q3_2026"},
-        {"../../etc/passwd", "etc_passwd"},
+        {"My report: 2026", "My_report_2026"},
+        {"../../etc/passwd", "passwd"},
         {"/home/alice/letters/report.txt", "report.txt"},
+        {"scripts/demo/sample.txt", "sample.txt"},
+        {"..", "untitled"},
         {"/", "untitled"},
         {".hidden", "hidden"},
         {"", "untitled"},
@@ -129,7 +131,7 @@ protected:
 };
 
 TEST_F(PdfBackendJob, WritesJobNumberAndTitleDotPdfWithThePages) {
-    const BackendRun run = print("7", "Q3 report.txt");
+    const BackendRun run = print("7", "/home/alice/Q3 report.txt");
     EXPECT_EQ(run.status, CUPS_BACKEND_OK) << run.err;
     const std::string pdf = output + "/job-7-Q3_report.txt.pdf";
     ASSERT_TRUE(std::filesystem::exists(pdf)) << run.err;
