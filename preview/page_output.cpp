@@ -7,7 +7,9 @@ namespace korvane::preview {
 
 std::unique_ptr<PageOutput> makePageOutput(const std::string& target, const RenderSettings& settings) {
     if (target == "-" || outputFormat(target) == OutputFormat::Pdf) {
-        return std::make_unique<PdfOutput>(target);
+        constexpr double PointsPerUnit = 72.0 / UnitsPerInch;
+        return std::make_unique<PdfOutput>(target, settings.paper.width * PointsPerUnit,
+                                           settings.paper.formLength * PointsPerUnit);
     }
     if (outputFormat(target) == OutputFormat::Png) {
         return std::make_unique<PngOutput>(target, settings.resolution);

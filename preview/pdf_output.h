@@ -1,15 +1,16 @@
 #pragma once
 
 #include "cairo_handles.h"
+#include "cairo_spool_sink.h"
 #include "page_output.h"
-#include "printing/spool_file.h"
 
 namespace korvane::preview {
 
-// All pages in one PDF document. The file appears under its name only when finished.
+// All pages in one PDF document. The file appears under its name only when finished. A document
+// without pages holds one blank page of the given size, as a PDF must have a page.
 class PdfOutput final : public PageOutput {
 public:
-    explicit PdfOutput(const std::string& target);
+    PdfOutput(const std::string& target, double blankWidth, double blankHeight);
 
     cairo_t* beginPage(double width, double height) override;
     void endPage() override;
@@ -18,8 +19,10 @@ public:
 private:
     void check();
 
+    std::string name_; // for messages
+    // The surface goes first: finishing it writes through the sink into the file.
     std::unique_ptr<SpoolFile> file_;
-    std::string writeError_;
+    std::unique_ptr<CairoSpoolSink> sink_;
     CairoSurface surface_;
     CairoContext context_;
 };

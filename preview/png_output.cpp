@@ -1,30 +1,11 @@
 #include "png_output.h"
 
-#include "printing/spool_file.h"
+#include "cairo_spool_sink.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace korvane::preview {
-namespace {
-
-struct PngSink {
-    SpoolFile* file;
-    std::string error;
-};
-
-cairo_status_t writeToSpool(void* closure, const unsigned char* data, unsigned int length) {
-    auto* sink = static_cast<PngSink*>(closure);
-    try {
-        sink->file->write({reinterpret_cast<const char*>(data), length});
-        return CAIRO_STATUS_SUCCESS;
-    } catch (const std::exception& error) {
-        sink->error = error.what();
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-}
-
-} // namespace
 
 PngOutput::PngOutput(const std::string& target, double resolution)
     : target_(target), resolution_(resolution) {}
@@ -63,16 +44,18 @@ void PngOutput::endPage() {
     const std::string name = pageFileName(target_, written_.size() + 1);
     try {
         const std::unique_ptr<SpoolFile> file = openSpoolFile(name);
-        PngSink sink{file.get(), {}};
-        const cairo_status_t status = cairo_surface_write_to_png_stream(surface_.get(), writeToSpool, &sink);
+        CairoSpoolSink sink{file.get(), {}};
+        const cairo_status_t status =
+            cairo_surface_write_to_png_stream(surface_.get(), CairoSpoolSink::write, &sink);
         if (status != CAIRO_STATUS_SUCCESS) {
-            throw RenderError(sink.error.empty() ? name + ": " + cairo_status_to_string(status) : sink.error);
+            throw RenderError(name + ": " +
+                              (sink.error.empty() ? cairo_status_to_string(status) : sink.error));
         }
         file->deliver();
     } catch (const RenderError&) {
         throw;
     } catch (const std::exception& error) {
-        throw RenderError(error.what());
+        throw RenderError(name + ": " + error.what());
     }
     written_.push_back(name);
     surface_.reset();

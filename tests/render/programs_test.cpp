@@ -58,6 +58,19 @@ TEST(KorvaneRender, ReadsStandardInputAndWritesThePdfToStandardOutput) {
     EXPECT_EQ(readWholeFile(folder.pathOf("out.pdf")).substr(0, 5), "%PDF-");
 }
 
+TEST(KorvaneRender, GivesAnEmptyStreamOneBlankPageOfItsPaper) {
+    TempDir folder;
+    const std::string prn = folder.write("empty.prn", "");
+
+    const ProgramResult result = runProgram({Render, "--paper", "a4", "-o", folder.pathOf("empty.pdf"), prn});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "Pages: 0\n");
+    const std::string info = outputOf({"pdfinfo", folder.pathOf("empty.pdf")});
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+}
+
 TEST(KorvaneRender, ReportsAFileItCannotReadAndLeavesNoOutput) {
     TempDir folder;
     const ProgramResult result =
@@ -66,6 +79,14 @@ TEST(KorvaneRender, ReportsAFileItCannotReadAndLeavesNoOutput) {
     EXPECT_EQ(result.err,
               "korvane-render: " + folder.pathOf("missing.prn") + ": No such file or directory\n");
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(KorvaneRender, ReportsAnOutputThatCannotBeWritten) {
+    TempDir folder;
+    const std::string prn = folder.write("job.prn", "text\n");
+    const ProgramResult result = runProgram({"sh", "-c", "\"$0\" <\"$1\" >/dev/full", Render, prn});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "korvane-render: standard output: No space left on device\n");
 }
 
 TEST(KorvaneRender, ExplainsAUsageError) {
