@@ -5,20 +5,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <cmath>
 
-namespace {
-
-const QString ErrorText = QStringLiteral("Error");
-
-QString numberText(double value) {
-    // 15 significant digits hide the binary rounding of sums like 0.1 + 0.2.
-    return QString::number(value, 'g', 15);
-}
-
-} // namespace
-
-CalculatorPopup::CalculatorPopup(double start, QWidget* parent) : QDialog(parent, Qt::Popup) {
+CalculatorPopup::CalculatorPopup(double start, QWidget* parent)
+    : QDialog(parent, Qt::Popup), calculator_(start) {
     setObjectName("CalculatorPopup");
     display_ = new QLabel(this);
     display_->setObjectName("display");
@@ -48,74 +37,28 @@ CalculatorPopup::CalculatorPopup(double start, QWidget* parent) : QDialog(parent
             connect(button, &QPushButton::clicked, this, [this, key = keys[i]] { press(key); });
         }
     }
-    entry_ = numberText(start);
     showEntry();
 }
 
 double CalculatorPopup::result() const {
-    return entry_.toDouble();
+    return calculator_.result();
 }
 
 void CalculatorPopup::press(const QString& key) {
     if (key == "OK") {
-        applyPending();
-        if (entry_ == ErrorText)
-            QApplication::beep();
-        else
+        if (calculator_.finish())
             accept();
+        else
+            QApplication::beep();
         return;
     }
-    if (key == "C") {
-        entry_ = "0";
-        accumulator_ = 0;
-        pending_.clear();
-        startNewEntry_ = true;
-    } else if (key == "<") {
-        if (!startNewEntry_)
-            entry_.chop(1);
-        if (entry_.isEmpty() || entry_ == "-") {
-            entry_ = "0";
-            startNewEntry_ = true;
-        }
-    } else if (key == "=") {
-        applyPending();
-    } else if (key == "+" || key == "-" || key == "*" || key == "/") {
-        applyPending();
-        if (entry_ != ErrorText) {
-            accumulator_ = entry_.toDouble();
-            pending_ = key;
-        }
-    } else if (key == "." || (key.size() == 1 && key[0].isDigit())) {
-        if (startNewEntry_ || entry_ == ErrorText)
-            entry_ = key == "." ? "0" : "";
-        startNewEntry_ = false;
-        if (key == "." && entry_.contains('.'))
-            return QApplication::beep();
-        entry_ += key;
-    }
+    if (key.size() != 1 || !calculator_.press(key[0].toLatin1()))
+        QApplication::beep();
     showEntry();
 }
 
-void CalculatorPopup::applyPending() {
-    startNewEntry_ = true;
-    if (pending_.isEmpty() || entry_ == ErrorText)
-        return;
-    const double operand = entry_.toDouble();
-    double value = accumulator_;
-    if (pending_ == "+")
-        value += operand;
-    else if (pending_ == "-")
-        value -= operand;
-    else if (pending_ == "*")
-        value *= operand;
-    else
-        value /= operand;
-    pending_.clear();
-    entry_ = std::isfinite(value) ? numberText(value) : ErrorText;
-}
-
 void CalculatorPopup::showEntry() {
-    display_->setText(entry_);
+    display_->setText(QString::fromStdString(calculator_.display()));
 }
 
 void CalculatorPopup::keyPressEvent(QKeyEvent* event) {

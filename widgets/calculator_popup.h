@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/calculator.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -20,12 +22,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void applyPending();
     void showEntry();
 
     QLabel* display_;
-    QString entry_; // the number being typed or the last result
-    double accumulator_ = 0;
-    QString pending_; // the operation waiting for its second number
-    bool startNewEntry_ = true;
+    korvane::ui::Calculator calculator_;
 };
