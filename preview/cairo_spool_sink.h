@@ -7,21 +7,34 @@
 
 namespace korvane::preview {
 
-// Where cairo writes a PDF or PNG: a spool file. cairo is C and cannot carry an exception, so a
-// failed write is kept in error and reported as a write error.
+// Where cairo writes a PDF or PNG: a spool file, in pieces of 64 KiB rather than cairo's many
+// small ones. cairo is C and cannot carry an exception, so a failed write is kept in error and
+// reported to cairo as a write error.
 struct CairoSpoolSink {
+    static constexpr std::size_t PieceSize = 1 << 16;
+
     SpoolFile* file = nullptr;
     std::string error;
+    std::string pending;
 
     static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
         auto* sink = static_cast<CairoSpoolSink*>(closure);
         try {
-            sink->file->write({reinterpret_cast<const char*>(data), length});
+            sink->pending.append(reinterpret_cast<const char*>(data), length);
+            if (sink->pending.size() >= PieceSize) {
+                sink->flush();
+            }
             return CAIRO_STATUS_SUCCESS;
         } catch (const std::exception& error) {
             sink->error = error.what();
             return CAIRO_STATUS_WRITE_ERROR;
         }
+    }
+
+    // Hands what is pending to the file; throws what the file throws.
+    void flush() {
+        file->write(pending);
+        pending.clear();
     }
 };
 

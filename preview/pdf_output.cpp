@@ -11,7 +11,7 @@ PdfOutput::PdfOutput(const std::string& target, double blankWidth, double blankH
     } catch (const std::exception& error) {
         throw RenderError(name_ + ": " + error.what());
     }
-    sink_ = std::make_unique<CairoSpoolSink>(CairoSpoolSink{file_.get(), {}});
+    sink_ = std::make_unique<CairoSpoolSink>(CairoSpoolSink{file_.get(), {}, {}});
     surface_.reset(
         cairo_pdf_surface_create_for_stream(CairoSpoolSink::write, sink_.get(), blankWidth, blankHeight));
     cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "Korvane");
@@ -35,6 +35,7 @@ void PdfOutput::finish() {
     cairo_surface_finish(surface_.get());
     check();
     try {
+        sink_->flush();
         file_->deliver();
     } catch (const std::exception& error) {
         throw RenderError(name_ + ": " + error.what());

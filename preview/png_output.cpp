@@ -44,13 +44,14 @@ void PngOutput::endPage() {
     const std::string name = pageFileName(target_, written_.size() + 1);
     try {
         const std::unique_ptr<SpoolFile> file = openSpoolFile(name);
-        CairoSpoolSink sink{file.get(), {}};
+        CairoSpoolSink sink{file.get(), {}, {}};
         const cairo_status_t status =
             cairo_surface_write_to_png_stream(surface_.get(), CairoSpoolSink::write, &sink);
         if (status != CAIRO_STATUS_SUCCESS) {
             throw RenderError(name + ": " +
                               (sink.error.empty() ? cairo_status_to_string(status) : sink.error));
         }
+        sink.flush();
         file->deliver();
     } catch (const RenderError&) {
         throw;
