@@ -2,6 +2,7 @@
 
 #include "ui/number_field.h"
 #include "win32/calculator_popup.h"
+#include "win32/message_boxes.h"
 #include "win32/speed_button.h"
 
 #include <algorithm>
@@ -99,8 +100,9 @@ void placeButton(HWND field, State& state) {
 }
 
 LRESULT CALLBACK subclassProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                              DWORD_PTR data) {
-    State& state = *reinterpret_cast<State*>(data);
+                              DWORD_PTR data);
+
+LRESULT fieldMessage(HWND field, UINT message, WPARAM wParam, LPARAM lParam, State& state) {
     switch (message) {
     case WM_GETDLGCODE: {
         LRESULT code = DefSubclassProc(field, message, wParam, lParam);
@@ -170,6 +172,14 @@ LRESULT CALLBACK subclassProc(HWND field, UINT message, WPARAM wParam, LPARAM lP
         break;
     }
     return DefSubclassProc(field, message, wParam, lParam);
+}
+
+LRESULT CALLBACK subclassProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR data) {
+    LRESULT result = 0;
+    runTrapped(
+        [&] { result = fieldMessage(field, message, wParam, lParam, *reinterpret_cast<State*>(data)); });
+    return result;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "win32/calculator_popup.h"
 
 #include "win32/calculator.h"
+#include "win32/message_boxes.h"
 #include "win32/message_pump.h"
 
 #include <array>
@@ -46,7 +47,7 @@ void press(HWND window, State& state, char key) {
     SetWindowTextA(state.display, state.calculator.display().c_str());
 }
 
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT popupMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     State* state = stateOf(window);
     switch (message) {
     case WM_NCCREATE:
@@ -101,6 +102,12 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    runTrapped([&] { result = popupMessage(window, message, wParam, lParam); });
+    return result;
 }
 
 void registerClass() {
