@@ -1,6 +1,6 @@
 #include "win32/calculator_popup.h"
 
-#include "win32/calculator.h"
+#include "ui/calculator.h"
 #include "win32/message_boxes.h"
 #include "win32/message_pump.h"
 
@@ -18,7 +18,7 @@ constexpr std::array<char, 19> Keys{'C', '<', '/', '*', '7', '8', '9', '-', '4',
                                     '6', '+', '1', '2', '3', '=', '0', '.', 'K'};
 
 struct State {
-    Calculator calculator;
+    ui::Calculator calculator;
     HWND display = nullptr;
     bool done = false;
     bool accepted = false;
@@ -138,7 +138,7 @@ HWND createChild(HWND parent, const char* className, const char* text, DWORD sty
 
 std::optional<double> show(HWND field, double start, HFONT font, const DesignScale& scale) {
     registerClass();
-    State state{Calculator(start)};
+    State state{ui::Calculator(start)};
     const int margin = scale(4), gap = scale(2), keyWidth = scale(28), keyHeight = scale(24);
     const int clientWidth = 2 * margin + 4 * keyWidth + 3 * gap;
     const int rows = 1 + int(Keys.size() + 3) / 4;
