@@ -1,6 +1,5 @@
 #include "app/html_help.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,13 +15,20 @@ void HtmlHelp::closeAll() {
     html_help_win32::closeAll();
 }
 #else
-HtmlHelp::HtmlHelp() : HtmlHelp([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
+#include "help/help_window.h"
 
-// The desktop's viewer is a program of its own: its windows are not ours to close.
-void HtmlHelp::closeAll() {}
+// The guide is part of the program here, shown in its own help window: no help file or viewer needed.
+HtmlHelp::HtmlHelp()
+    : HtmlHelp([](const QUrl& page) { return korvane::help::HelpWindow::showGuide(page) != nullptr; },
+               korvane::help::HelpWindow::GuideStart) {}
+
+void HtmlHelp::closeAll() {
+    korvane::help::HelpWindow::closeGuide();
+}
 #endif
 
-HtmlHelp::HtmlHelp(Opener opener) : opener_(std::move(opener)) {}
+HtmlHelp::HtmlHelp(Opener opener, QUrl builtInGuide)
+    : opener_(std::move(opener)), builtInGuide_(std::move(builtInGuide)) {}
 
 QString HtmlHelp::helpFileFor(const QString& programFile) {
     const QString suffix = QFileInfo(programFile).suffix();
@@ -40,6 +46,10 @@ QString HtmlHelp::helpFile() const {
 }
 
 void HtmlHelp::showContents() {
+    if (!builtInGuide_.isEmpty()) {
+        opener_(builtInGuide_);
+        return;
+    }
     if (helpFile_.isEmpty())
         return;
     // The viewer's own failure is not ours to report: without a viewer there is simply no help.

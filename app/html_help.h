@@ -4,16 +4,18 @@
 #include <QUrl>
 #include <functional>
 
-// The application's help system, with HTML Help as its only viewer (hhctrl.ocx, loaded on first
-// use). Elsewhere than on Windows the compiled help file is handed to the desktop's viewer for it.
-// Without a viewer, nothing happens.
+// The application's help system. On Windows HTML Help is its only viewer (hhctrl.ocx, loaded on
+// first use), showing the compiled help file; without the file or the viewer, nothing happens.
+// Elsewhere the guide is built into the program and shows in the program's own help window.
 class HtmlHelp {
 public:
-    // Opens a file with the desktop's viewer; false when none could.
+    // Shows a help file or the built-in guide; false when nothing could.
     using Opener = std::function<bool(const QUrl&)>;
 
     HtmlHelp();
-    explicit HtmlHelp(Opener opener);
+    // builtInGuide: the guide's first page when the program carries it; it is then shown instead of
+    // any help file.
+    explicit HtmlHelp(Opener opener, QUrl builtInGuide = {});
 
     // The help file: the program's path with the extension ".chm", when that file exists.
     static QString helpFileFor(const QString& programFile);
@@ -22,12 +24,13 @@ public:
     void setHelpFile(const QString& fileName);
     QString helpFile() const;
 
-    // Shows the help file's default topic; does nothing without a help file.
+    // Shows the built-in guide, else the help file's default topic; does nothing without either.
     void showContents();
     // Closes the help windows the program opened; called when the program ends.
     void closeAll();
 
 private:
     Opener opener_;
+    QUrl builtInGuide_;
     QString helpFile_;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvane::test {
+
+// A message text found in the program's source, with its variable parts shown as Placeholder.
+struct SourceMessage {
+    std::string text;
+    std::string where; // file:line
+};
+
+inline constexpr char Placeholder[] = "\u2026";
+
+// The messages one source file can show: the texts given to an error when it is made (any
+// SomethingError, std::invalid_argument, std::runtime_error), the string table's constants, what a
+// ...Message() function returns, what is passed to showMessage, and what is printed to standard
+// error. Concatenated expressions and printf conversions become Placeholder.
+std::vector<SourceMessage> messagesInSource(const std::string& source, const std::string& fileName);
+
+// The same for every C++ file under the given folders.
+std::vector<SourceMessage> messagesInFolders(const std::vector<std::string>& folders);
+
+// Whitespace runs become one blank, neighbouring placeholders one, and the ends are trimmed.
+std::string normalizeMessage(const std::string& text);
+
+} // namespace korvane::test
