@@ -107,6 +107,14 @@ HelpWindow::HelpWindow(const QUrl& folder, ExternalOpener openExternal, QWidget*
 
     fillContents(nullptr, readSitemap(folder_.resolved(QUrl(QStringLiteral("korvane.hhc")))));
     contents_->expandAll();
+    // A flat contents needs no room for branches.
+    const auto nested = [this] {
+        for (int i = 0; i < contents_->topLevelItemCount(); ++i)
+            if (contents_->topLevelItem(i)->childCount() > 0)
+                return true;
+        return false;
+    };
+    contents_->setRootIsDecorated(nested());
     fillIndex();
 
     back_->setEnabled(false);
