@@ -80,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"StandardErrorLines",
                  R"c(std::fprintf(errorStream, "tool: %s\nTry 'tool --help'.\n", error.what());)c",
                  {"tool: *", "Try 'tool --help'."}},
+        ScanCase{"PrecisionFromAnArgument",
+                 R"c(std::fprintf(errorStream, "tool: %.*s\n", int(reason.size()), reason.data());)c",
+                 {"tool: *"}},
         ScanCase{"StandardErrorPuts", R"c(fputs("Stopped.\n", stderr);)c", {"Stopped."}},
         ScanCase{"OtherStreamsAreNoMessages", R"c(std::fprintf(outputStream, "%s\n", name.c_str());)c", {}},
         ScanCase{"EscapedQuote", R"c(throw SpoolerError("no \"" + name + "\" here");)c", {"no \"*\" here"}},
@@ -190,10 +193,11 @@ std::set<std::string> guidePages() {
     return pages;
 }
 
-// True when the guide holds the page, and the fragment (if any) as an id in it.
-bool resolves(const std::string& link) {
+// True when the guide holds the page, and the fragment (if any) as an id in it. A link of only a
+// fragment stays on the page it is on.
+bool resolves(const std::string& link, const std::string& from = {}) {
     const auto hash = link.find('#');
-    const std::string page = link.substr(0, hash);
+    const std::string page = hash == 0 ? from : link.substr(0, hash);
     if (!std::filesystem::is_regular_file(GuideDir + page))
         return false;
     return hash == std::string::npos ||
@@ -205,7 +209,7 @@ TEST(Guide, EveryLinkBetweenPagesArrives) {
         for (const std::string& link : links(readFile(GuideDir + page))) {
             // Web and mail addresses leave the guide.
             if (link.find(':') == std::string::npos) {
-                EXPECT_TRUE(resolves(link)) << page << " links to " << link;
+                EXPECT_TRUE(resolves(link, page)) << page << " links to " << link;
             }
         }
     }

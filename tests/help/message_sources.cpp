@@ -172,7 +172,7 @@ std::vector<std::string> arguments(const std::string& list) {
 
 // printf conversions stand for their arguments.
 std::string withoutConversions(const std::string& format) {
-    static const std::regex conversion(R"(%[-+ #0-9.]*(?:hh|h|ll|l|z|j|t)?[diouxXsScfeEgGp])");
+    static const std::regex conversion(R"(%[-+ #0-9.*]*(?:hh|h|ll|l|z|j|t)?[diouxXsScfeEgGp])");
     return std::regex_replace(format, conversion, Placeholder);
 }
 
