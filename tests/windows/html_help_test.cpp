@@ -1,7 +1,6 @@
 #include "app/html_help_win32.h"
 
 #include <chrono>
-#include <commctrl.h> // needs windows.h first
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -11,6 +10,9 @@
 namespace {
 
 constexpr char GuideTitle[] = "Korvane User's Guide";
+// The tree-view control that shows the contents, and its message that counts the entries.
+constexpr char TreeViewClass[] = "SysTreeView32";
+constexpr UINT TreeViewGetCount = 0x1100 + 5;
 
 // A POSIX path as Wine sees it: its root is drive Z:.
 std::string windowsPath(std::string path) {
@@ -54,7 +56,7 @@ struct TreeSearch {
 BOOL CALLBACK findTree(HWND window, LPARAM data) {
     char className[64] = {};
     GetClassNameA(window, className, sizeof className);
-    if (std::string(className) == WC_TREEVIEWA) {
+    if (std::string(className) == TreeViewClass) {
         reinterpret_cast<TreeSearch*>(data)->found = window;
         return FALSE;
     }
@@ -86,9 +88,9 @@ TEST(HtmlHelpTest, OpensTheCompiledGuideInAViewerWindowAndClosesIt) {
     ASSERT_NE(search.found, nullptr) << "the viewer shows no contents";
     const int expected = contentsEntries();
     ASSERT_GT(expected, 1);
-    EXPECT_TRUE(pumpUntil([&] { return int(SendMessageA(search.found, TVM_GETCOUNT, 0, 0)) == expected; },
+    EXPECT_TRUE(pumpUntil([&] { return int(SendMessageA(search.found, TreeViewGetCount, 0, 0)) == expected; },
                           std::chrono::seconds(10)))
-        << "contents entries: " << SendMessageA(search.found, TVM_GETCOUNT, 0, 0) << ", expected "
+        << "contents entries: " << SendMessageA(search.found, TreeViewGetCount, 0, 0) << ", expected "
         << expected;
 
     html_help_win32::closeAll();
