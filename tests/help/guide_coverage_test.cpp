@@ -76,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                  " default: return \"Error \" + std::to_string(code);\n }\n}\nstd::string other() { return "
                  "\"no\"; }",
                  {"Gone", "Error *"}},
+        ScanCase{"ConstantWithinAMessage",
+                 "constexpr std::string_view Names = \"a, b or c\";\n"
+                 "throw UsageError(\"unknown '\" + name + \"' (\" + std::string(Names) + \")\");",
+                 {"unknown '*' (a, b or c)"}},
+        ScanCase{"NameConstantIsNoMessage", R"c(constexpr std::string_view Scheme = "korvane-pdf";)c", {}},
         ScanCase{"ShownMessage", R"c(display.showMessage("Out of paper");)c", {"Out of paper"}},
         ScanCase{"StandardErrorLines",
                  R"c(std::fprintf(errorStream, "tool: %s\nTry 'tool --help'.\n", error.what());)c",

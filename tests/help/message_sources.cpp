@@ -4,12 +4,16 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace korvane::test {
 namespace {
+
+using Constants = std::map<std::string, std::string>;
 
 bool isBlank(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -66,15 +70,24 @@ std::string unescape(const std::string& body) {
     return out;
 }
 
-// The text of an expression made of adjacent string literals, possibly wrapped in std::string(...);
-// false for anything else.
-bool literalText(std::string part, std::string& text) {
+// The text of an expression made of adjacent string literals, or naming a text constant, possibly
+// wrapped in std::string(...); false for anything else. Constants met are noted in `used`.
+bool literalText(std::string part, std::string& text, const Constants& constants = {},
+                 std::set<std::string>* used = nullptr) {
     part = trim(part);
     for (const char* wrapper : {"std::string(", "std::string_view(", "QStringLiteral(", "QString("}) {
         const std::string prefix(wrapper);
         if (part.rfind(prefix, 0) == 0 && part.back() == ')' &&
             closingBracket(part, prefix.size() - 1) == part.size() - 1)
-            return literalText(part.substr(prefix.size(), part.size() - prefix.size() - 1), text);
+            return literalText(part.substr(prefix.size(), part.size() - prefix.size() - 1), text, constants,
+                               used);
+    }
+    const std::string name = part.substr(part.rfind("::") == std::string::npos ? 0 : part.rfind("::") + 2);
+    if (const auto constant = constants.find(name); constant != constants.end()) {
+        text = constant->second;
+        if (used)
+            used->insert(name);
+        return true;
     }
     text.clear();
     std::size_t i = 0;
@@ -124,12 +137,13 @@ std::vector<std::string> summands(const std::string& expression) {
 }
 
 // The message an expression builds, or nothing when it holds no literal.
-std::optional<std::string> messageOf(const std::string& expression) {
+std::optional<std::string> messageOf(const std::string& expression, const Constants& constants,
+                                     std::set<std::string>& used) {
     std::string message;
     bool anyLiteral = false;
     for (const std::string& part : summands(expression)) {
         std::string text;
-        if (literalText(part, text)) {
+        if (literalText(part, text, constants, &used)) {
             message += text;
             anyLiteral = true;
         } else {
@@ -243,8 +257,30 @@ std::string normalizeMessage(const std::string& text) {
     return trim(out);
 }
 
-std::vector<SourceMessage> messagesInSource(const std::string& rawSource, const std::string& fileName) {
-    const std::string source = withoutComments(rawSource);
+namespace {
+
+// Named text constants: constexpr std::string_view NAME = "text".
+Constants constantsIn(const std::string& source, const std::string& fileName,
+                      std::map<std::string, std::string>* places = nullptr) {
+    static const std::regex constant(R"(constexpr\s+std::string_view\s+(\w+)\s*=\s*("(?:[^"\\]|\\.)*"))");
+    Constants constants;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), constant); it != std::sregex_iterator();
+         ++it) {
+        std::string text;
+        if (literalText((*it)[2].str(), text)) {
+            constants[(*it)[1].str()] = text;
+            if (places)
+                (*places)[(*it)[1].str()] =
+                    fileName + ":" +
+                    std::to_string(lineOf(source, static_cast<std::size_t>(it->position(0))));
+        }
+    }
+    return constants;
+}
+
+// The messages built where they are used; constants that are used as parts go into `used`.
+std::vector<SourceMessage> messagesAtUse(const std::string& source, const std::string& fileName,
+                                         const Constants& constants, std::set<std::string>& used) {
     std::vector<SourceMessage> found;
     const auto where = [&](std::size_t at) { return fileName + ":" + std::to_string(lineOf(source, at)); };
 
@@ -258,17 +294,8 @@ std::vector<SourceMessage> messagesInSource(const std::string& rawSource, const 
         if (close == std::string::npos)
             continue;
         const auto args = arguments(source.substr(open + 1, close - open - 1));
-        if (const auto message = messageOf(args.front()))
+        if (const auto message = messageOf(args.front(), constants, used))
             addLines(found, *message, where(open));
-    }
-
-    // The string table.
-    static const std::regex constant(R"(constexpr\s+std::string_view\s+\w+\s*=\s*("(?:[^"\\]|\\.)*"))");
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), constant); it != std::sregex_iterator();
-         ++it) {
-        std::string text;
-        if (literalText((*it)[1].str(), text))
-            addLines(found, withoutConversions(text), where(static_cast<std::size_t>(it->position(0))));
     }
 
     // What a message function returns.
@@ -283,7 +310,7 @@ std::vector<SourceMessage> messagesInSource(const std::string& rawSource, const 
         static const std::regex returned(R"(\breturn\s+([^;]*);)");
         for (auto r = std::sregex_iterator(body.begin(), body.end(), returned); r != std::sregex_iterator();
              ++r) {
-            if (const auto message = messageOf((*r)[1].str()))
+            if (const auto message = messageOf((*r)[1].str(), constants, used))
                 addLines(found, *message, where(open + static_cast<std::size_t>(r->position(0))));
         }
     }
@@ -304,14 +331,54 @@ std::vector<SourceMessage> messagesInSource(const std::string& rawSource, const 
         if (stream != "errorStream" && stream != "stderr")
             continue;
         std::string text;
-        if (literalText(isPrintf ? args[1] : args[0], text))
+        if (literalText(isPrintf ? args[1] : args[0], text, constants, &used))
             addLines(found, withoutConversions(text), where(open));
     }
     return found;
 }
 
-std::vector<SourceMessage> messagesInFolders(const std::vector<std::string>& folders) {
+// A constant that is no part of another message is a message of its own, like the string table's,
+// when it is a phrase: a single word is a name.
+void addWholeConstants(std::vector<SourceMessage>& found, const Constants& constants,
+                       const std::set<std::string>& used, const std::map<std::string, std::string>& places) {
+    for (const auto& [name, text] : constants) {
+        if (!used.count(name) && text.find(' ') != std::string::npos)
+            addLines(found, withoutConversions(text), places.at(name));
+    }
+}
+
+struct SourceFile {
+    std::string name;
+    std::string text;
+};
+
+std::vector<SourceMessage> messagesInFiles(const std::vector<SourceFile>& files) {
+    Constants constants;
+    std::map<std::string, std::string> places;
+    std::vector<Constants> perFile;
+    for (const auto& file : files) {
+        perFile.push_back(constantsIn(file.text, file.name, &places));
+        constants.insert(perFile.back().begin(), perFile.back().end());
+    }
     std::vector<SourceMessage> found;
+    std::set<std::string> used;
+    for (const auto& file : files) {
+        const auto messages = messagesAtUse(file.text, file.name, constants, used);
+        found.insert(found.end(), messages.begin(), messages.end());
+    }
+    for (const auto& fileConstants : perFile)
+        addWholeConstants(found, fileConstants, used, places);
+    return found;
+}
+
+} // namespace
+
+std::vector<SourceMessage> messagesInSource(const std::string& source, const std::string& fileName) {
+    return messagesInFiles({{fileName, withoutComments(source)}});
+}
+
+std::vector<SourceMessage> messagesInFolders(const std::vector<std::string>& folders) {
+    std::vector<SourceFile> files;
     for (const std::string& folder : folders) {
         if (!std::filesystem::is_directory(folder))
             continue;
@@ -324,11 +391,10 @@ std::vector<SourceMessage> messagesInFolders(const std::vector<std::string>& fol
                                      std::istreambuf_iterator<char>());
             const auto name =
                 std::filesystem::relative(entry.path(), std::filesystem::path(folder).parent_path());
-            const auto messages = messagesInSource(source, name.generic_string());
-            found.insert(found.end(), messages.begin(), messages.end());
+            files.push_back({name.generic_string(), withoutComments(source)});
         }
     }
-    return found;
+    return messagesInFiles(files);
 }
 
 } // namespace korvane::test
