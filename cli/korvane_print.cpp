@@ -107,8 +107,9 @@ std::string failureReason(const Options& options, const Destination& destination
     return destination.whyNoPrinter.empty() ? reason : destination.whyNoPrinter;
 }
 
+// Unlike the window's list, a listing that fails says why.
 void listPrinters(const Options& options, std::FILE* outputStream) {
-    for (const std::string& name : GetPrinterNames(*makeSystemSpooler(options.server))) {
+    for (const std::string& name : makeSystemSpooler(options.server)->printerNames()) {
         std::fprintf(outputStream, "%s\n", name.c_str());
     }
 }

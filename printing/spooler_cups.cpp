@@ -1,9 +1,12 @@
 #include "spooler_cups.h"
 
 #include "default_printer.h"
+#include "spooler_cups_connection.h"
 #include "system_spooler.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <cups/cups.h>
 #include <optional>
@@ -11,7 +14,9 @@
 namespace korvane {
 namespace {
 
-constexpr int ConnectTimeoutMs = 30000;
+// Lookups, listing, job creation and cancelling each get this long, connecting included: a scheduler
+// answers them at once when it works.
+constexpr std::chrono::milliseconds RequestTimeout = std::chrono::seconds(5);
 // libcups sends a document in pieces of at most 2 KiB, each with its own system calls; lines are
 // gathered into pieces of this size instead.
 constexpr std::size_t UploadPieceSize = 64 * 1024;
@@ -32,46 +37,90 @@ private:
     int count_ = 0;
 };
 
-struct DestinationFree {
-    void operator()(cups_dest_t* dest) const noexcept { cupsFreeDests(1, dest); }
-};
-
-std::string lastCupsError() {
-    const char* reason = cupsLastErrorString();
-    return reason != nullptr && *reason != '\0' ? reason : ippErrorString(cupsLastError());
-}
-
-// Why the document's upload stopped: the connection's own error, else the scheduler's answer.
-std::string uploadError(http_t* http, http_status_t status) {
-    if (status == HTTP_STATUS_ERROR && httpError(http) != 0) {
-        return std::strerror(httpError(http));
-    }
-    return status == HTTP_STATUS_ERROR ? lastCupsError() : httpStatus(status);
-}
-
 struct IppDelete {
     void operator()(ipp_t* ipp) const noexcept { ippDelete(ipp); }
 };
 
-// Create-Job on the given connection. cupsCreateJob would look the queue up again through the
-// address the scheduler advertises for it, which fails when the client reached the scheduler under
-// another name (127.0.0.1 against "localhost", a tunnelled port).
-int createJob(http_t* http, const std::string& printer, const char* title) {
+// The queue's address as the scheduler knows it. Requests go on the spooler's own connection:
+// cupsCreateJob and cupsGetNamedDest would look the queue up again through the address the scheduler
+// advertises for it, which fails when the client reached the scheduler under another name (127.0.0.1
+// against "localhost", a tunnelled port), and on failure they ask the default server on a connection
+// without our time limits.
+std::string printerUri(const std::string& printer) {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
                      printer.c_str());
-    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    return uri;
+}
+
+ipp_t* printerRequest(ipp_op_t operation, const std::string& printer) {
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printerUri(printer).c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
+// Sends a request and returns the scheduler's successful answer; throws SpoolerError otherwise, with
+// refusal before the scheduler's reason when it refused.
+std::unique_ptr<ipp_t, IppDelete> exchange(const CupsConnection& connection, ipp_t* request,
+                                           const std::string& refusal) {
+    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(connection.get(), request, "/"));
+    if (!response) {
+        throw SpoolerError(connection.failureReason());
+    }
+    if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        throw SpoolerError(refusal + lastCupsError());
+    }
+    return response;
+}
+
+void lookUpPrinter(const CupsConnection& connection, const std::string& printer) {
+    ipp_t* request = printerRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-name");
+    exchange(connection, request, "no printer " + printer + ": ");
+}
+
+int createJob(const CupsConnection& connection, const std::string& printer, const char* title) {
+    ipp_t* request = printerRequest(IPP_OP_CREATE_JOB, printer);
     if (title != nullptr) {
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title);
     }
-    const std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(http, request, "/"));
-    ipp_attribute_t* jobId = response ? ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
-    if (cupsLastError() > IPP_STATUS_OK_CONFLICTING || jobId == nullptr) {
-        throw SpoolerError(lastCupsError());
+    const auto response = exchange(connection, request, {});
+    ipp_attribute_t* jobId = ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER);
+    if (jobId == nullptr) {
+        throw SpoolerError("the print server gave the job no number");
     }
     return ippGetInteger(jobId, 0);
+}
+
+// Why the document's upload stopped: the connection's own failure, else the scheduler's answer.
+std::string uploadError(const CupsConnection& connection, http_status_t status) {
+    return status == HTTP_STATUS_ERROR ? connection.failureReason() : httpStatus(status);
+}
+
+// Why a job whose document has ended will not print; empty when it will.
+std::string jobRefusal(ipp_t* answer) {
+    ipp_attribute_t* state = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
+    if (state == nullptr) {
+        return "the print server did not confirm the job";
+    }
+    switch (ippGetInteger(state, 0)) {
+    case IPP_JSTATE_CANCELED:
+        return "the job was cancelled on the print server";
+    case IPP_JSTATE_ABORTED:
+        return "the print server aborted the job";
+    case IPP_JSTATE_HELD:
+        if (ippContainsString(ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD),
+                              "job-incoming")) {
+            return "the print server did not receive the whole job";
+        }
+        break;
+    default:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -110,21 +159,31 @@ CupsServerAddress parseCupsServer(const std::string& server, int defaultPort) {
     return {host, portNumber};
 }
 
-void CupsSpooler::HttpCloser::operator()(http_t* http) const noexcept {
-    httpClose(http);
+std::chrono::milliseconds configuredStallTimeout() {
+    constexpr double Day = 24 * 60 * 60;
+    if (const char* text = std::getenv("KORVANE_STALL_TIMEOUT"); text != nullptr && *text != '\0') {
+        char* end = nullptr;
+        const double seconds = std::strtod(text, &end);
+        if (*end == '\0' && seconds > 0 && seconds <= Day) {
+            return std::chrono::milliseconds(std::llround(seconds * 1000));
+        }
+    }
+    return std::chrono::seconds(KORVANE_STALL_TIMEOUT_SECONDS);
 }
 
-CupsSpooler::CupsSpooler(const std::string& server)
+CupsSpooler::CupsSpooler(const std::string& server, std::chrono::milliseconds stallTimeout)
     : server_(server.empty() ? CupsServerAddress{cupsServer(), ippPort()}
-                             : parseCupsServer(server, ippPort())) {}
+                             : parseCupsServer(server, ippPort())),
+      stallTimeout_(stallTimeout) {}
 
 CupsSpooler::~CupsSpooler() {
     closePrinter();
 }
 
-CupsSpooler::Connection CupsSpooler::connect() const {
-    return Connection(httpConnect2(server_.host.c_str(), server_.port, nullptr, AF_UNSPEC, cupsEncryption(),
-                                   1, ConnectTimeoutMs, nullptr));
+std::unique_ptr<CupsConnection> CupsSpooler::connect() const {
+    auto connection = std::make_unique<CupsConnection>(server_, RequestTimeout);
+    connection->limitExchange(RequestTimeout);
+    return connection;
 }
 
 void CupsSpooler::openPrinter(const std::string& printerName) {
@@ -132,15 +191,8 @@ void CupsSpooler::openPrinter(const std::string& printerName) {
     if (printerName.empty()) {
         throw SpoolerError("no printer name");
     }
-    Connection connection = connect();
-    if (!connection) {
-        throw SpoolerError("cannot reach the print server " + server_.host);
-    }
-    const std::unique_ptr<cups_dest_t, DestinationFree> dest(
-        cupsGetNamedDest(connection.get(), printerName.c_str(), nullptr));
-    if (!dest) {
-        throw SpoolerError("no printer " + printerName + ": " + lastCupsError());
-    }
+    std::unique_ptr<CupsConnection> connection = connect();
+    lookUpPrinter(*connection, printerName);
     connection_ = std::move(connection);
     printer_ = printerName;
 }
@@ -153,12 +205,15 @@ void CupsSpooler::startDocument(const std::string& documentName) {
         throw SpoolerError("a document is already started");
     }
     const char* title = documentName.empty() ? nullptr : documentName.c_str();
-    jobId_ = createJob(connection_.get(), printer_, title);
+    connection_->limitExchange(RequestTimeout);
+    jobId_ = createJob(*connection_, printer_, title);
     const http_status_t status =
-        cupsStartDocument(connection_.get(), printer_.c_str(), jobId_, title, CUPS_FORMAT_RAW, 1);
+        cupsStartDocument(connection_->get(), printer_.c_str(), jobId_, title, CUPS_FORMAT_RAW, 1);
     if (status != HTTP_STATUS_CONTINUE) {
-        failDocument(uploadError(connection_.get(), status));
+        failDocument(uploadError(*connection_, status));
     }
+    // A large document takes as long as the printer's queue takes it in; only a standstill fails it.
+    connection_->limitStall(stallTimeout_);
 }
 
 void CupsSpooler::requireDocument() const {
@@ -198,19 +253,34 @@ void CupsSpooler::upload(std::string_view bytes) {
     if (bytes.empty()) {
         return;
     }
-    const http_status_t status = cupsWriteRequestData(connection_.get(), bytes.data(), bytes.size());
+    const http_status_t status = cupsWriteRequestData(connection_->get(), bytes.data(), bytes.size());
     if (status != HTTP_STATUS_CONTINUE) {
-        failDocument(uploadError(connection_.get(), status));
+        failDocument(uploadError(*connection_, status));
     }
 }
 
 void CupsSpooler::endDocument() {
     requireDocument();
     upload();
-    if (cupsFinishDocument(connection_.get(), printer_.c_str()) != IPP_STATUS_OK) {
+    confirmDocument();
+    jobId_ = 0;
+}
+
+// cupsFinishDocument's status proves nothing: when no answer comes, libcups can report an earlier
+// request's success. Only the scheduler's answer to the document, showing a job that will print,
+// confirms it.
+void CupsSpooler::confirmDocument() {
+    const std::string resource = "/printers/" + printer_;
+    const std::unique_ptr<ipp_t, IppDelete> answer(cupsGetResponse(connection_->get(), resource.c_str()));
+    if (!answer) {
+        failDocument(connection_->failureReason());
+    }
+    if (ippGetStatusCode(answer.get()) > IPP_STATUS_OK_CONFLICTING) {
         failDocument(lastCupsError());
     }
-    jobId_ = 0;
+    if (const std::string refusal = jobRefusal(answer.get()); !refusal.empty()) {
+        failDocument(refusal);
+    }
 }
 
 void CupsSpooler::failDocument(const std::string& what) {
@@ -224,9 +294,12 @@ void CupsSpooler::cancelDocument() noexcept {
     }
     // The connection may be in the middle of sending the document; closing it drops the upload, and
     // a fresh connection removes the job itself.
-    connection_ = connect();
-    if (connection_) {
-        cupsCancelJob2(connection_.get(), printer_.c_str(), jobId_, 0);
+    connection_.reset();
+    try {
+        connection_ = connect();
+        cupsCancelJob2(connection_->get(), printer_.c_str(), jobId_, 0);
+    } catch (const std::exception&) {
+        // Unreachable: the scheduler drops a job whose document never ended.
     }
     pending_.clear();
     jobId_ = 0;
@@ -239,12 +312,14 @@ void CupsSpooler::closePrinter() noexcept {
 }
 
 std::vector<std::string> CupsSpooler::printerNames() {
-    std::vector<std::string> names;
-    const Connection connection = connect();
-    if (!connection) {
-        return names;
+    const std::unique_ptr<CupsConnection> connection = connect();
+    const Destinations destinations(connection->get());
+    // No printers at all is an answer of its own (not found); anything else that failed is a failure.
+    if (httpError(connection->get()) != 0 ||
+        (cupsLastError() > IPP_STATUS_OK_CONFLICTING && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
+        throw SpoolerError(connection->failureReason());
     }
-    const Destinations destinations(connection.get());
+    std::vector<std::string> names;
     for (const cups_dest_t& dest : destinations) {
         if (dest.instance == nullptr) {
             names.emplace_back(dest.name);
@@ -254,13 +329,14 @@ std::vector<std::string> CupsSpooler::printerNames() {
 }
 
 std::string CupsSpooler::defaultPrinterName() {
-    const Connection connection = connect();
-    if (!connection) {
+    try {
+        const std::unique_ptr<CupsConnection> connection = connect();
+        const Destinations destinations(connection->get());
+        const cups_dest_t* dest = destinations.defaultDestination();
+        return dest != nullptr ? dest->name : std::string{};
+    } catch (const SpoolerError&) {
         return {};
     }
-    const Destinations destinations(connection.get());
-    const cups_dest_t* dest = destinations.defaultDestination();
-    return dest != nullptr ? dest->name : std::string{};
 }
 
 std::unique_ptr<Spooler> makeSystemSpooler(const std::string& server) {

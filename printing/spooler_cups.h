@@ -2,12 +2,13 @@
 
 #include "spooler.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
-typedef struct _http_s http_t;
-
 namespace korvane {
+
+class CupsConnection;
 
 // Where a CUPS scheduler listens: a host name or address and a port, or a local socket's path.
 struct CupsServerAddress {
@@ -20,13 +21,19 @@ struct CupsServerAddress {
 // Throws SpoolerError for an empty host or a port outside 1..65535.
 CupsServerAddress parseCupsServer(const std::string& server, int defaultPort);
 
+// How long a job may wait on a scheduler that takes none of its data and gives no answer before the
+// job fails: KORVANE_STALL_TIMEOUT in seconds when it holds a positive number of at most a day, else
+// the build's setting.
+std::chrono::milliseconds configuredStallTimeout();
+
 // Prints through a CUPS scheduler as raw jobs: each document is one job that the queue shows under
 // the document's name, and its bytes reach the printer unfiltered, only once the document has ended.
 // Written bytes are sent in pieces, so a lost scheduler may show only at a later write or at the end.
 class CupsSpooler final : public Spooler {
 public:
     // An empty server means libcups' choice: CUPS_SERVER, the client configuration, else the local one.
-    explicit CupsSpooler(const std::string& server = {});
+    explicit CupsSpooler(const std::string& server = {},
+                         std::chrono::milliseconds stallTimeout = configuredStallTimeout());
     ~CupsSpooler() override;
     CupsSpooler(const CupsSpooler&) = delete;
     CupsSpooler& operator=(const CupsSpooler&) = delete;
@@ -45,20 +52,17 @@ public:
     std::string defaultPrinterName();
 
 private:
-    struct HttpCloser {
-        void operator()(http_t* http) const noexcept;
-    };
-    using Connection = std::unique_ptr<http_t, HttpCloser>;
-
-    Connection connect() const;
+    std::unique_ptr<CupsConnection> connect() const;
     void requireDocument() const;
     void upload();
     void upload(std::string_view bytes);
+    void confirmDocument();
     [[noreturn]] void failDocument(const std::string& what);
 
     CupsServerAddress server_;
+    std::chrono::milliseconds stallTimeout_;
     std::string printer_;
-    Connection connection_;
+    std::unique_ptr<CupsConnection> connection_;
     int jobId_ = 0;       // a started document that has not ended yet
     std::string pending_; // written bytes not yet sent to the scheduler
 };

@@ -3,13 +3,17 @@
 #include "private_scheduler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <span>
+#include <thread>
 
 namespace korvane::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 std::string everyByteValue(std::size_t repeats) {
     std::string bytes;
@@ -19,37 +23,6 @@ std::string everyByteValue(std::size_t repeats) {
         }
     }
     return bytes;
-}
-
-struct HttpClose {
-    void operator()(http_t* http) const { httpClose(http); }
-};
-
-struct Jobs {
-    cups_job_t* list = nullptr;
-    int count = 0;
-    ~Jobs() { cupsFreeJobs(count, list); }
-};
-
-std::unique_ptr<http_t, HttpClose> connectTo(const PrivateScheduler& scheduler) {
-    const CupsServerAddress address = parseCupsServer(scheduler.server(), 631);
-    return std::unique_ptr<http_t, HttpClose>(httpConnect2(address.host.c_str(), address.port, nullptr,
-                                                           AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000,
-                                                           nullptr));
-}
-
-// The state of the newest job of the queue with this title; 0 when there is none.
-int jobState(const PrivateScheduler& scheduler, const std::string& queue, const std::string& title) {
-    const auto http = connectTo(scheduler);
-    Jobs jobs;
-    jobs.count = cupsGetJobs2(http.get(), &jobs.list, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
-    const cups_job_t* newest = nullptr;
-    for (const cups_job_t& job : std::span(jobs.list, static_cast<std::size_t>(std::max(jobs.count, 0)))) {
-        if (job.title == title && (newest == nullptr || job.id > newest->id)) {
-            newest = &job;
-        }
-    }
-    return newest != nullptr ? newest->state : 0;
 }
 
 // Sends bytes as one document in pieces of the given sizes, taken in turn.
@@ -135,15 +108,9 @@ TEST(CupsSpooler, NamesTheJobAfterTheDocument) {
     spooler.endDocument();
     spooler.closePrinter();
 
-    const auto http = connectTo(scheduler);
-    ASSERT_NE(http, nullptr);
-    Jobs jobs;
-    jobs.count = cupsGetJobs2(http.get(), &jobs.list, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
-    const auto newest =
-        std::max_element(jobs.list, jobs.list + jobs.count,
-                         [](const cups_job_t& a, const cups_job_t& b) { return a.id < b.id; });
-    ASSERT_NE(newest, jobs.list + jobs.count);
-    EXPECT_STREQ(newest->title, "/home/user/Report 1.txt");
+    const std::vector<PrivateScheduler::Job> jobs = scheduler.jobs(queue);
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs.back().title, "/home/user/Report 1.txt");
 }
 
 // A document that is not ended never reaches the printer and its job is cancelled rather than left
@@ -183,7 +150,7 @@ TEST_P(CupsSpoolerDrop, LeavesNothingInThePrinterOrTheQueue) {
     const auto jobs = scheduler.waitForJobs(queue, before + 1);
     ASSERT_EQ(jobs.size(), before + 1);
     EXPECT_EQ(jobs.back(), "SENTINEL");
-    EXPECT_EQ(jobState(scheduler, queue, title), IPP_JSTATE_CANCELED);
+    EXPECT_EQ(scheduler.jobState(queue, title), IPP_JSTATE_CANCELED);
 }
 
 void PrintTo(Drop drop, std::ostream* out) {
@@ -192,6 +159,57 @@ void PrintTo(Drop drop, std::ostream* out) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, CupsSpoolerDrop, testing::Values(Drop::Cancel, Drop::Close, Drop::Destroy),
                          [](const auto& info) { return testing::PrintToString(info.param); });
+
+// A scheduler that keeps pausing, each time for less than the stall bound but for longer than it in
+// all, gets the whole job. The document is written steadily while the pauses go on.
+TEST(CupsSpooler, ASlowButMovingSchedulerGetsTheWholeJob) {
+    PrivateScheduler scheduler({"Korvane-Slow"});
+    CupsSpooler spooler(scheduler.server(), 3s);
+    spooler.openPrinter("Korvane-Slow");
+    spooler.startDocument("slow");
+    std::atomic<bool> pausing = true;
+    std::jthread pauses([&] {
+        for (int pause = 0; pause < 4; ++pause) {
+            scheduler.freezeScheduler();
+            std::this_thread::sleep_for(1s);
+            scheduler.resumeScheduler();
+            std::this_thread::sleep_for(200ms);
+        }
+        pausing = false;
+    });
+    const std::string piece = everyByteValue(256);
+    std::size_t pieces = 0;
+    while (pausing) {
+        ASSERT_NO_THROW(spooler.writeBytes(piece)) << "after " << pieces << " pieces";
+        ++pieces;
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_NO_THROW(spooler.endDocument());
+    spooler.closePrinter();
+
+    const auto jobs = scheduler.waitForJobs("Korvane-Slow", 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_EQ(jobs.front().size(), pieces * piece.size());
+    for (std::size_t offset = 0; offset < jobs.front().size(); offset += piece.size()) {
+        ASSERT_EQ(jobs.front().compare(offset, piece.size(), piece), 0) << "at byte " << offset;
+    }
+}
+
+// A frozen scheduler is not waited on for ever: opening a printer, listing and the job each give up
+// with a reason.
+TEST(CupsSpooler, GivesUpOnAFrozenScheduler) {
+    PrivateScheduler scheduler({"Korvane-Frozen"});
+    CupsSpooler spooler(scheduler.server(), 2s);
+    spooler.openPrinter("Korvane-Frozen");
+    spooler.startDocument("frozen");
+    spooler.writeBytes("first line\n");
+    const FrozenScheduler frozen(scheduler);
+
+    EXPECT_THROW(spooler.endDocument(), SpoolerError);
+    EXPECT_THROW(spooler.openPrinter("Korvane-Frozen"), SpoolerError);
+    EXPECT_THROW(spooler.printerNames(), SpoolerError);
+    EXPECT_EQ(spooler.defaultPrinterName(), "");
+}
 
 TEST(CupsSpooler, FailsToWriteOnceTheSchedulerIsGone) {
     PrivateScheduler scheduler({"Korvane-Doomed"});

@@ -1,6 +1,7 @@
 #include "escp_stream.h"
 #include "private_scheduler.h"
 #include "program_run.h"
+#include "support/silent_server.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -25,17 +26,27 @@ TEST(KorvanePrintListing, NamesTheQueuesOnePerLineInTheSchedulersOrder) {
     EXPECT_EQ(byVariable.out, expected);
 }
 
-TEST(KorvanePrintListing, IsEmptyAndSuccessfulWithoutPrintersOrScheduler) {
+TEST(KorvanePrintListing, IsEmptyAndSuccessfulWithoutPrinters) {
     PrivateScheduler scheduler({});
     const ProgramResult noPrinters = runProgram({Program, "-L", "-H", scheduler.server()});
     EXPECT_EQ(noPrinters.status, 0);
     EXPECT_EQ(noPrinters.out, "");
+    EXPECT_EQ(noPrinters.err, "");
+}
 
-    scheduler.killScheduler();
-    const ProgramResult noScheduler = runProgram({Program, "-L", "-H", scheduler.server()});
-    EXPECT_EQ(noScheduler.status, 0);
-    EXPECT_EQ(noScheduler.out, "");
-    EXPECT_EQ(noScheduler.err, "");
+// A scheduler that is gone, or one that takes the connection and never answers, fails the listing
+// with the reason, which names the server.
+TEST(KorvanePrintListing, FailsWithTheReasonWhenTheSchedulerCannotBeAsked) {
+    PrivateScheduler stopped({});
+    stopped.killScheduler();
+    const SilentServer silent;
+    for (const std::string& server : {stopped.server(), silent.address()}) {
+        const ProgramResult result = runProgram({Program, "-L", "-H", server});
+        EXPECT_EQ(result.status, 1) << server;
+        EXPECT_EQ(result.out, "") << server;
+        EXPECT_TRUE(result.err.starts_with("korvane-print: ")) << result.err;
+        EXPECT_NE(result.err.find(server), std::string::npos) << result.err;
+    }
 }
 
 class KorvanePrintPrinting : public testing::Test {
@@ -104,6 +115,21 @@ TEST_F(KorvanePrintPrinting, FailsLikeTheWindowWhenThePrinterCannotBeOpenedAndSa
     const std::string reason = missing.err.substr(firstLine.size());
     EXPECT_GT(reason.size(), std::string("korvane-print: \n").size()) << missing.err;
     EXPECT_EQ(reason.find('\n'), reason.size() - 1) << "one line: " << missing.err;
+}
+
+// A server that never answers fails the job at start-up, with or without a printer name, instead of
+// keeping the user waiting for minutes.
+TEST_F(KorvanePrintPrinting, GivesUpOnASilentServer) {
+    const SilentServer silent;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> table{
+        {{Program, "-H", silent.address(), "-P", "Korvane-Queue", input},
+         "korvane-print: Error open printer: Korvane-Queue.\n"},
+        {{Program, input}, "korvane-print: Error open printer: .\n"}};
+    for (const auto& [command, firstLine] : table) {
+        const ProgramResult result = runProgram(command, {"CUPS_SERVER=" + silent.address()});
+        EXPECT_EQ(result.status, 1) << firstLine;
+        EXPECT_TRUE(result.err.starts_with(firstLine)) << result.err;
+    }
 }
 
 } // namespace

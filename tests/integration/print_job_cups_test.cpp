@@ -5,11 +5,14 @@
 #include "printing/spooler_file.h"
 #include "private_scheduler.h"
 #include "support/recording_job.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
+#include <cups/cups.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
 
 namespace korvane::test {
 namespace {
@@ -197,18 +200,24 @@ TEST(PrintJobThroughCupsFailures, UnknownPrinterOrStoppedSchedulerCannotBeOpened
     EXPECT_FALSE(display.maximum.has_value());
 }
 
-// The printer goes away at the first page end: the job stops with the writing error and nothing of
-// it is printed.
+// The printer goes away at the first page end, or the scheduler stops answering for good: the job
+// stops with the writing error, its job is cancelled and nothing of it is printed. A frozen scheduler
+// is let go after the job, so a later job shows whether the lost one would still have printed.
 struct Loss {
     std::string name;
-    std::function<void(PrivateScheduler&)> cause;
+    std::function<void(PrivateScheduler&, std::jthread& later)> cause;
+    bool schedulerRecovers = false;
 };
 
 void PrintTo(const Loss& loss, std::ostream* out) {
     *out << loss.name;
 }
 
-class PrintJobThroughCupsLoss : public testing::TestWithParam<Loss> {};
+class PrintJobThroughCupsLoss : public testing::TestWithParam<Loss> {
+protected:
+    // Short, so that a scheduler that stops answering fails the job soon.
+    ScopedEnvironment stallTimeout{"KORVANE_STALL_TIMEOUT", "2"};
+};
 
 TEST_P(PrintJobThroughCupsLoss, StopsWithAWritingErrorAndPrintsNothing) {
     PrivateScheduler scheduler({"Korvane-Queue"});
@@ -222,23 +231,52 @@ TEST_P(PrintJobThroughCupsLoss, StopsWithAWritingErrorAndPrintsNothing) {
     settings.printer = "Korvane-Queue";
     settings.lines = 100;
     PageEndDisplay display(log);
-    display.atFirstPageEnd = [&] { GetParam().cause(scheduler); };
+    std::jthread later;
+    display.atFirstPageEnd = [&] { GetParam().cause(scheduler, later); };
     CupsSpooler spooler(scheduler.server());
 
     EXPECT_FALSE(PrintFile(folder.write("input.txt", text), settings, display, spooler));
+    scheduler.resumeScheduler();
+    later = {};
 
     EXPECT_EQ(display.messages, std::vector<std::string>{"Error writing to printer: Korvane-Queue."});
-    EXPECT_TRUE(scheduler.printedJobs("Korvane-Queue").empty());
+    if (GetParam().schedulerRecovers) {
+        CupsSpooler sentinel(scheduler.server());
+        sentinel.openPrinter("Korvane-Queue");
+        sentinel.startDocument("sentinel");
+        sentinel.writeBytes("SENTINEL");
+        sentinel.endDocument();
+        sentinel.closePrinter();
+        EXPECT_EQ(scheduler.waitForJobs("Korvane-Queue", 1), std::vector<std::string>{"SENTINEL"});
+        EXPECT_EQ(scheduler.jobState("Korvane-Queue", folder.pathOf("input.txt")), IPP_JSTATE_CANCELED);
+    } else {
+        EXPECT_TRUE(scheduler.printedJobs("Korvane-Queue").empty());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, PrintJobThroughCupsLoss,
-                         testing::Values(Loss{"scheduler_stopped",
-                                              [](PrivateScheduler& s) { s.killScheduler(); }},
-                                         Loss{"queue_deleted",
-                                              [](PrivateScheduler& s) {
-                                                  s.administer({"lpadmin", "-x", "Korvane-Queue"});
-                                              }}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Causes, PrintJobThroughCupsLoss,
+    testing::Values(Loss{"scheduler_stopped", [](PrivateScheduler& s, std::jthread&) { s.killScheduler(); }},
+                    Loss{"queue_deleted",
+                         [](PrivateScheduler& s, std::jthread&) {
+                             s.administer({"lpadmin", "-x", "Korvane-Queue"});
+                         }},
+                    Loss{"job_cancelled_by_an_operator",
+                         [](PrivateScheduler& s, std::jthread&) {
+                             s.administer({"cancel", "-a"});
+                         },
+                         true},
+                    Loss{"scheduler_frozen", [](PrivateScheduler& s, std::jthread&) { s.freezeScheduler(); },
+                         true},
+                    Loss{"scheduler_frozen_then_killed",
+                         [](PrivateScheduler& s, std::jthread& later) {
+                             s.freezeScheduler();
+                             later = std::jthread([&s] {
+                                 std::this_thread::sleep_for(std::chrono::seconds(1));
+                                 s.killScheduler(SIGKILL);
+                             });
+                         }}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace korvane::test

@@ -1,13 +1,15 @@
 #include "private_scheduler.h"
 
+#include "printing/spooler_cups.h"
 #include "program_run.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cups/cups.h>
 #include <fstream>
-#include <signal.h>
+#include <span>
 #include <stdexcept>
 #include <thread>
 
@@ -122,6 +124,32 @@ std::vector<std::string> PrivateScheduler::waitForJobs(const std::string& queue,
     return jobs;
 }
 
+std::vector<PrivateScheduler::Job> PrivateScheduler::jobs(const std::string& queue) const {
+    const CupsServerAddress address = parseCupsServer(server_, 631);
+    http_t* http = httpConnect2(address.host.c_str(), address.port, nullptr, AF_UNSPEC,
+                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 30000, nullptr);
+    if (http == nullptr) {
+        throw std::runtime_error("cannot reach the private scheduler " + server_);
+    }
+    cups_job_t* list = nullptr;
+    const int count = cupsGetJobs2(http, &list, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<Job> result;
+    for (const cups_job_t& job : std::span(list, static_cast<std::size_t>(std::max(count, 0)))) {
+        result.push_back({job.id, job.title, job.state});
+    }
+    cupsFreeJobs(count, list);
+    httpClose(http);
+    std::sort(result.begin(), result.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
+    return result;
+}
+
+int PrivateScheduler::jobState(const std::string& queue, const std::string& title) const {
+    const std::vector<Job> all = jobs(queue);
+    const auto newest =
+        std::find_if(all.rbegin(), all.rend(), [&](const Job& job) { return job.title == title; });
+    return newest != all.rend() ? newest->state : 0;
+}
+
 void PrivateScheduler::administer(const std::vector<std::string>& command) const {
     std::vector<std::string> full{command.front(), "-h", server_};
     full.insert(full.end(), command.begin() + 1, command.end());
@@ -130,9 +158,21 @@ void PrivateScheduler::administer(const std::vector<std::string>& command) const
     }
 }
 
-void PrivateScheduler::killScheduler() const {
-    const pid_t pid = std::stoi(firstLineOf(folder_ / "cupsd.pid"));
-    ::kill(pid, SIGTERM);
+pid_t PrivateScheduler::schedulerPid() const {
+    return std::stoi(firstLineOf(folder_ / "cupsd.pid"));
+}
+
+void PrivateScheduler::freezeScheduler() const {
+    ::kill(schedulerPid(), SIGSTOP);
+}
+
+void PrivateScheduler::resumeScheduler() const {
+    ::kill(schedulerPid(), SIGCONT);
+}
+
+void PrivateScheduler::killScheduler(int signal) const {
+    const pid_t pid = schedulerPid();
+    ::kill(pid, signal);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (isRunning(pid) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);

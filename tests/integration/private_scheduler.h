@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -32,18 +33,48 @@ public:
     // Waits until the queue has printed count jobs in all and returns them; fails the test after 30 s.
     std::vector<std::string> waitForJobs(const std::string& queue, std::size_t count) const;
 
+    struct Job {
+        int id = 0;
+        std::string title;
+        int state = 0; // ipp_jstate_t
+    };
+    // The queue's jobs as the scheduler keeps them, finished ones too, oldest first.
+    std::vector<Job> jobs(const std::string& queue) const;
+    // The state of the newest job of the queue with this title; 0 when there is none.
+    int jobState(const std::string& queue, const std::string& title) const;
+
     // Runs an administration command (lpadmin, cupsdisable, ...) against this scheduler.
     void administer(const std::vector<std::string>& command) const;
-    // Ends the scheduler process alone (the listeners stay) and waits until it is gone.
-    void killScheduler() const;
+    // Ends the scheduler process alone (the listeners stay) and waits until it is gone; a frozen
+    // scheduler needs SIGKILL.
+    void killScheduler(int signal = SIGTERM) const;
+    // Stops the scheduler process (SIGSTOP) as a hung server would be, and lets it go on (SIGCONT).
+    void freezeScheduler() const;
+    void resumeScheduler() const;
 
 private:
     struct Attached {};
+    pid_t schedulerPid() const;
+
     PrivateScheduler(Attached, std::filesystem::path folder);
 
     std::filesystem::path folder_;
     bool owned_ = false;
     std::string server_;
+};
+
+// Freezes a scheduler for its own lifetime, so that the scheduler goes on however a test ends.
+class FrozenScheduler {
+public:
+    explicit FrozenScheduler(const PrivateScheduler& scheduler) : scheduler_(scheduler) {
+        scheduler_.freezeScheduler();
+    }
+    ~FrozenScheduler() { scheduler_.resumeScheduler(); }
+    FrozenScheduler(const FrozenScheduler&) = delete;
+    FrozenScheduler& operator=(const FrozenScheduler&) = delete;
+
+private:
+    const PrivateScheduler& scheduler_;
 };
 
 } // namespace korvane::test

@@ -1,5 +1,7 @@
 #include "printing/printer_list.h"
 #include "printing/spooler_cups.h"
+#include "support/scoped_environment.h"
+#include "support/silent_server.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -9,6 +11,9 @@
 
 namespace korvane {
 namespace {
+
+using test::ScopedEnvironment;
+using test::SilentServer;
 
 TEST(ParseCupsServerTest, HostPortSocketAndIpv6Forms) {
     const std::vector<std::pair<std::string, CupsServerAddress>> table{
@@ -47,6 +52,48 @@ TEST(CupsSpoolerTest, AnUnreachableSchedulerListsNothingAndOpensNothing) {
     EXPECT_EQ(spooler.defaultPrinterName(), "");
     EXPECT_THROW(spooler.openPrinter("Printer"), SpoolerError);
     EXPECT_THROW(spooler.openPrinter(""), SpoolerError);
+}
+
+// Neither a port where nothing listens nor a server that never answers keeps the listing waiting:
+// it fails with a reason that names the server, and the window's list stays empty.
+TEST(CupsSpoolerTest, AServerThatCannotBeAskedFailsTheListingWithTheReason) {
+    const SilentServer silent;
+    for (const std::string& server : {unreachableServer(), silent.address()}) {
+        CupsSpooler spooler(server);
+        try {
+            spooler.printerNames();
+            ADD_FAILURE() << server << " listed printers";
+        } catch (const SpoolerError& error) {
+            EXPECT_NE(std::string(error.what()).find(server), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(GetPrinterNames(spooler), std::vector<std::string>{}) << server;
+        EXPECT_EQ(spooler.defaultPrinterName(), "") << server;
+        EXPECT_THROW(spooler.openPrinter("Printer"), SpoolerError) << server;
+    }
+}
+
+// KORVANE_STALL_TIMEOUT holds seconds; anything but a positive number leaves the build's setting.
+TEST(CupsStallTimeoutTest, ReadsPositiveSecondsFromTheEnvironment) {
+    const auto builtIn = [] {
+        ScopedEnvironment unset("KORVANE_STALL_TIMEOUT", "");
+        return configuredStallTimeout();
+    }();
+    EXPECT_GT(builtIn, std::chrono::milliseconds(0));
+    const std::vector<std::pair<std::string, std::chrono::milliseconds>> table{
+        {"2", std::chrono::seconds(2)},
+        {"0.5", std::chrono::milliseconds(500)},
+        {"600", std::chrono::minutes(10)},
+        {"0", builtIn},
+        {"-3", builtIn},
+        {"abc", builtIn},
+        {"5s", builtIn},
+        {"nan", builtIn},
+        {"inf", builtIn},
+        {"1e30", builtIn}};
+    for (const auto& [text, expected] : table) {
+        ScopedEnvironment variable("KORVANE_STALL_TIMEOUT", text);
+        EXPECT_EQ(configuredStallTimeout(), expected) << text;
+    }
 }
 
 TEST(CupsSpoolerTest, DocumentCallsNeedAnOpenPrinterAndAStartedDocument) {
