@@ -14,7 +14,7 @@ struct GridCase {
     std::vector<std::string> grid; // of the first page
     GridCell cell = {};
 
-    void PrintTo(const GridCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const GridCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class TextGridTest : public testing::TestWithParam<GridCase> {};

@@ -44,6 +44,13 @@ struct ConversionCase {
     std::string oem;
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* out) {
+    *out << c.pair.ansi << " to " << c.pair.oem << ",";
+    for (const unsigned char byte : c.ansi) {
+        *out << ' ' << std::hex << std::uppercase << static_cast<int>(byte) << std::dec;
+    }
+}
+
 class ConvertToOemTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ConvertToOemTest, TranslatesByteForByte) {

@@ -102,6 +102,10 @@ struct ModeCase {
     std::string sequence;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << "mode " << c.mode;
+}
+
 class PrintModeTest : public PrintJobTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(PrintModeTest, ModeSequenceFollowsTheCharacterSetCommand) {
@@ -122,6 +126,10 @@ struct PaginationCase {
     double pageLines;
     std::vector<int> pageEnds; // lines written before each spooler page end, the final one included
 };
+
+void PrintTo(const PaginationCase& c, std::ostream* out) {
+    *out << c.lines << " lines, " << c.pageLines << " page lines";
+}
 
 class PaginationTest : public PrintJobTest, public ::testing::WithParamInterface<PaginationCase> {};
 
@@ -162,6 +170,10 @@ struct ManualFeedCase {
     std::vector<int> pageEnds; // lines written before each page end
     int pairsPerPageEnd;
 };
+
+void PrintTo(const ManualFeedCase& c, std::ostream* out) {
+    *out << c.lines << " lines, " << c.pageLines << " page lines, page length " << c.manualLength;
+}
 
 class ManualFeedTest : public PrintJobTest, public ::testing::WithParamInterface<ManualFeedCase> {};
 
@@ -301,6 +313,10 @@ struct SpoolerFailureCase {
     std::string call;
     int occurrence;
 };
+
+void PrintTo(const SpoolerFailureCase& c, std::ostream* out) {
+    *out << c.call << " #" << c.occurrence;
+}
 
 class SpoolerFailureTest : public PrintJobTest, public ::testing::WithParamInterface<SpoolerFailureCase> {};
 

@@ -14,6 +14,10 @@ struct VariantCase {
     EnumerationVariant expected;
 };
 
+void PrintTo(const VariantCase& c, std::ostream* out) {
+    *out << "platform " << c.platformId << ", " << c.pointerSize * 8 << "-bit";
+}
+
 class EnumerationVariantTest : public testing::TestWithParam<VariantCase> {};
 
 TEST_P(EnumerationVariantTest, FlagsLevelAndStructureSizeFollowThePlatform) {

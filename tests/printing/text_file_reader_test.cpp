@@ -25,6 +25,10 @@ struct LineCase {
     Lines lines;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // Delivers its bytes in reads of at most a few bytes, as a pipe or a slow network file may.
 class PieceFile : public InputFile {
 public:

@@ -73,6 +73,10 @@ struct OpenFailureCase {
     const char* message;
 };
 
+void PrintTo(const OpenFailureCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class Win32OpenFailureTest : public testing::TestWithParam<OpenFailureCase> {};
 
 TEST_P(Win32OpenFailureTest, TheSystemsCodeChoosesTheMessage) {
@@ -99,6 +103,10 @@ struct ExistenceCase {
     std::string (*name)(const TempDir&); // may create what it names
     bool exists;
 };
+
+void PrintTo(const ExistenceCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class Win32IsExistingFileTest : public testing::TestWithParam<ExistenceCase> {};
 
