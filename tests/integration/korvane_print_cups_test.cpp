@@ -118,7 +118,7 @@ TEST_F(KorvanePrintPrinting, FailsLikeTheWindowWhenThePrinterCannotBeOpenedAndSa
 }
 
 // A server that never answers fails the job at start-up, with or without a printer name, instead of
-// keeping the user waiting for minutes.
+// keeping the user waiting for minutes; the reason names the server.
 TEST_F(KorvanePrintPrinting, GivesUpOnASilentServer) {
     const SilentServer silent;
     const std::vector<std::pair<std::vector<std::string>, std::string>> table{
@@ -129,6 +129,7 @@ TEST_F(KorvanePrintPrinting, GivesUpOnASilentServer) {
         const ProgramResult result = runProgram(command, {"CUPS_SERVER=" + silent.address()});
         EXPECT_EQ(result.status, 1) << firstLine;
         EXPECT_TRUE(result.err.starts_with(firstLine)) << result.err;
+        EXPECT_NE(result.err.find(silent.address(), firstLine.size()), std::string::npos) << result.err;
     }
 }
 
