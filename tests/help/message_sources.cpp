@@ -107,16 +107,16 @@ bool literalText(std::string part, std::string& text, const Constants& constants
     return any;
 }
 
-// Splits an expression at its top-level '+' signs.
-std::vector<std::string> summands(const std::string& expression) {
+// Splits text at the separators that stand outside literals and brackets.
+std::vector<std::string> splitTopLevel(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string current;
     int depth = 0;
-    for (std::size_t i = 0; i < expression.size();) {
-        const char c = expression[i];
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         if (c == '"' || c == '\'') {
-            const std::size_t end = skipLiteral(expression, i);
-            current += expression.substr(i, end - i);
+            const std::size_t end = skipLiteral(text, i);
+            current += text.substr(i, end - i);
             i = end;
             continue;
         }
@@ -124,7 +124,7 @@ std::vector<std::string> summands(const std::string& expression) {
             ++depth;
         else if (c == ')' || c == ']' || c == '}')
             --depth;
-        if (c == '+' && depth == 0) {
+        if (c == separator && depth == 0) {
             parts.push_back(current);
             current.clear();
         } else {
@@ -141,7 +141,7 @@ std::optional<std::string> messageOf(const std::string& expression, const Consta
                                      std::set<std::string>& used) {
     std::string message;
     bool anyLiteral = false;
-    for (const std::string& part : summands(expression)) {
+    for (const std::string& part : splitTopLevel(expression, '+')) {
         std::string text;
         if (literalText(part, text, constants, &used)) {
             message += text;
@@ -153,35 +153,6 @@ std::optional<std::string> messageOf(const std::string& expression, const Consta
     if (!anyLiteral)
         return std::nullopt;
     return message;
-}
-
-// The arguments of a call, split at top-level commas.
-std::vector<std::string> arguments(const std::string& list) {
-    std::vector<std::string> parts;
-    std::string current;
-    int depth = 0;
-    for (std::size_t i = 0; i < list.size();) {
-        const char c = list[i];
-        if (c == '"' || c == '\'') {
-            const std::size_t end = skipLiteral(list, i);
-            current += list.substr(i, end - i);
-            i = end;
-            continue;
-        }
-        if (c == '(' || c == '[' || c == '{')
-            ++depth;
-        else if (c == ')' || c == ']' || c == '}')
-            --depth;
-        if (c == ',' && depth == 0) {
-            parts.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-        ++i;
-    }
-    parts.push_back(current);
-    return parts;
 }
 
 // printf conversions stand for their arguments.
@@ -293,7 +264,7 @@ std::vector<SourceMessage> messagesAtUse(const std::string& source, const std::s
         const std::size_t close = closingBracket(source, open);
         if (close == std::string::npos)
             continue;
-        const auto args = arguments(source.substr(open + 1, close - open - 1));
+        const auto args = splitTopLevel(source.substr(open + 1, close - open - 1), ',');
         if (const auto message = messageOf(args.front(), constants, used))
             addLines(found, *message, where(open));
     }
@@ -323,7 +294,7 @@ std::vector<SourceMessage> messagesAtUse(const std::string& source, const std::s
         const std::size_t close = closingBracket(source, open);
         if (close == std::string::npos)
             continue;
-        const auto args = arguments(source.substr(open + 1, close - open - 1));
+        const auto args = splitTopLevel(source.substr(open + 1, close - open - 1), ',');
         if (args.size() < 2)
             continue;
         const bool isPrintf = (*it)[2].str() == "fprintf";
