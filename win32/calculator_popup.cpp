@@ -3,6 +3,7 @@
 #include "ui/calculator.h"
 #include "win32/message_boxes.h"
 #include "win32/message_pump.h"
+#include "window_class.h"
 
 #include <array>
 #include <string>
@@ -111,17 +112,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void registerClass() {
-    static const ATOM atom = [] {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = ClassName;
-        return RegisterClassExA(&windowClass);
-    }();
-    (void)atom;
+    registerWindowClass({ClassName, windowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
 }
 
 HWND createChild(HWND parent, const char* className, const char* text, DWORD style, int id, RECT bounds,

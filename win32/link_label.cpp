@@ -3,6 +3,7 @@
 #include "ui/link_markup.h"
 #include "win32/gdi_object.h"
 #include "win32/message_boxes.h"
+#include "window_class.h"
 
 #include <algorithm>
 #include <vector>
@@ -189,16 +190,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void registerClass() {
-    static const ATOM atom = [] {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = ClassName;
-        return RegisterClassExA(&windowClass);
-    }();
-    (void)atom;
+    registerWindowClass({ClassName, windowProc});
 }
 
 } // namespace

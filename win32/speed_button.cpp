@@ -1,5 +1,7 @@
 #include "win32/speed_button.h"
 
+#include "window_class.h"
+
 namespace korvane::win32::speed_button {
 namespace {
 
@@ -112,16 +114,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void registerClass() {
-    static const ATOM atom = [] {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = ClassName;
-        return RegisterClassExA(&windowClass);
-    }();
-    (void)atom;
+    registerWindowClass({ClassName, windowProc});
 }
 
 HWND createWith(HWND parent, int id, const State& initial, const RECT& bounds) {

@@ -7,6 +7,7 @@
 #include "win32/message_boxes.h"
 #include "win32/message_pump.h"
 #include "win32/resource_ids.h"
+#include "window_class.h"
 
 #include <algorithm>
 #include <shellapi.h>
@@ -87,17 +88,7 @@ private:
 };
 
 void registerClass(WNDPROC windowProc) {
-    static const ATOM atom = [windowProc] {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = TfmAbout::ClassName;
-        return RegisterClassExA(&windowClass);
-    }();
-    if (!atom)
+    if (!registerWindowClass({TfmAbout::ClassName, windowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}))
         throw std::runtime_error("The About box's class cannot be registered");
 }
 

@@ -10,6 +10,7 @@
 #include "win32/resource_ids.h"
 #include "win32/speed_button.h"
 #include "win32/uAbout.h"
+#include "window_class.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -43,20 +44,11 @@ bool isPushButton(HWND window) {
 }
 
 void registerClass(WNDPROC windowProc) {
-    static const ATOM atom = [windowProc] {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        windowClass.hIcon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
-        windowClass.hIconSm = static_cast<HICON>(LoadImageA(
-            GetModuleHandleA(nullptr), MAKEINTRESOURCEA(KORVANE_ICON_WINDOW), IMAGE_ICON, 16, 16, LR_SHARED));
-        windowClass.lpszClassName = TfmMain::ClassName;
-        return RegisterClassExA(&windowClass);
-    }();
-    if (!atom)
+    const HINSTANCE program = GetModuleHandleA(nullptr);
+    const auto smallIcon = static_cast<HICON>(
+        LoadImageA(program, MAKEINTRESOURCEA(KORVANE_ICON_WINDOW), IMAGE_ICON, 16, 16, LR_SHARED));
+    if (!registerWindowClass({TfmMain::ClassName, windowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                              LoadIconA(program, "MAINICON"), smallIcon}))
         throw std::runtime_error("The main window's class cannot be registered");
 }
 

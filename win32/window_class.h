@@ -1,0 +1,19 @@
+#pragma once
+
+#include <windows.h>
+
+namespace korvane::win32 {
+
+// What differs between this program's window classes; each takes the arrow cursor.
+struct WindowClass {
+    const char* name;
+    WNDPROC windowProc;
+    HBRUSH background = nullptr;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+};
+
+// Registers the class on first use of its name; false when the system refuses it.
+bool registerWindowClass(const WindowClass& windowClass);
+
+} // namespace korvane::win32
