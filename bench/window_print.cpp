@@ -1,9 +1,9 @@
 // Prints one file from the Korvane window to a file target, as a user pressing Print would, and
 // reports how long the job took and the longest stretch in which the window handled no events.
 // Usage: korvane-window-print INPUT OUTPUT   (run with QT_QPA_PLATFORM=offscreen)
-#include "app/html_help.h"
-#include "app/korvane_application.h"
-#include "app/uMain.h"
+#include "qt/html_help.h"
+#include "qt/korvane_application.h"
+#include "qt/uMain.h"
 #include "printing/spooler_file.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/html_help_win32.h"
+#include "win32/html_help_win32.h"
 #include "printing/system_spooler.h"
 #include "ui/command_line.h"
 #include "win32/message_boxes.h"

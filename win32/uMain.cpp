@@ -1,6 +1,6 @@
 #include "win32/uMain.h"
 
-#include "app/html_help_win32.h"
+#include "win32/html_help_win32.h"
 #include "ui/main_texts.h"
 #include "win32/calc_edit.h"
 #include "win32/link_label.h"

@@ -1,4 +1,4 @@
-#include "app/html_help_win32.h"
+#include "win32/html_help_win32.h"
 
 #include <chrono>
 #include <fstream>
