@@ -3,6 +3,7 @@
 #include "escp_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <vector>
@@ -292,6 +293,11 @@ private:
                 moveToLine(y_ + inUnits(static_cast<std::int16_t>(word(d[0], d[1]))));
             }
             return;
+        case 't':
+            if (d.size() >= 3) {
+                assignTable(d[0], d[1], d[2]);
+            }
+            return;
         case '-':
             if (d.size() >= 3 && d[1] == 1) {
                 underline_ = d[2] != 0;
@@ -318,7 +324,9 @@ private:
             masterSelect(p[0]);
             return;
         case 'R':
-            applyInternationalSet(chart_, p[0]);
+            if (applyInternationalSet(chart_, p[0])) {
+                internationalSet_ = p[0];
+            }
             return;
         case 0x0E:
             doubleWidthLine_ = true;
@@ -397,7 +405,7 @@ private:
             startLineBuffer();
             return;
         case 't':
-            italicTable_ = p[0] == 0 || p[0] == '0';
+            selectTableSlot(p[0]);
             return;
         case '6':
         case '7':
@@ -557,8 +565,66 @@ private:
         }
     }
 
+    // ESC t and ESC ( t take a slot as 0-3 or as the digits '0'-'3'.
+    static std::optional<std::size_t> tableSlot(unsigned char n) {
+        const unsigned char slot = n >= '0' ? n - '0' : n;
+        return slot < 4 ? std::optional<std::size_t>(slot) : std::nullopt;
+    }
+
+    void selectTableSlot(unsigned char n) {
+        if (const auto slot = tableSlot(n)) {
+            slot_ = *slot;
+            useSlotTable();
+        }
+    }
+
+    // ESC ( t: the tables by their ids in the printer's table list; others are not loaded.
+    void assignTable(unsigned char n, unsigned char id, unsigned char variant) {
+        const auto slot = tableSlot(n);
+        if (!slot || variant != 0) {
+            return;
+        }
+        std::optional<CharacterTable> table;
+        switch (id) {
+        case 0:
+            break; // italic
+        case 1:
+            table = CharacterTable::Pc437;
+            break;
+        case 3:
+            table = CharacterTable::Pc850;
+            break;
+        case 10:
+            table = CharacterTable::Pc852;
+            break;
+        case 14:
+            table = CharacterTable::Pc866;
+            break;
+        default:
+            return;
+        }
+        slots_[*slot] = table;
+        if (*slot == slot_) {
+            useSlotTable();
+        }
+    }
+
+    // The italic table repeats the lower half of the table in use before it.
+    void useSlotTable() {
+        italicTable_ = !slots_[slot_];
+        if (!italicTable_) {
+            chart_ = codeChart(*slots_[slot_]);
+            applyInternationalSet(chart_, internationalSet_);
+        }
+    }
+
     void reset() {
-        chart_ = codeChart(table_);
+        // Slot 1 holds the table the printer was set up with; slot 2 (downloaded characters
+        // here) and slot 3 start with it too.
+        slots_ = {std::nullopt, table_, table_, table_};
+        slot_ = 1;
+        internationalSet_ = 0;
+        useSlotTable();
         pitch_ = 10;
         hmi_.reset();
         extraSpace_ = 0;
@@ -571,7 +637,6 @@ private:
         topMargin_ = 0;
         bottomMargin_.reset();
         unit_ = 10;
-        italicTable_ = false;
         upperControlsPrintable_ = false;
         leftMargin_ = paper_.printLeft;
         rightMargin_ = paper_.printLeft + paper_.printWidth;
@@ -618,6 +683,9 @@ private:
     ImageMode image_;
 
     CodeChart chart_{};
+    std::array<std::optional<CharacterTable>, 4> slots_; // ESC t's tables; nothing: italic
+    std::size_t slot_ = 1;
+    int internationalSet_ = 0;
     int pitch_ = 10;
     std::optional<std::int32_t> hmi_;
     std::int32_t extraSpace_ = 0;

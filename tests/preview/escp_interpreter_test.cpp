@@ -101,7 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"UsaSetRestoresAscii", bytes({ESC, 'R', 2, ESC, 'R', 0}) + "@[\\]{|}~", {"@[\\]{|}~"}},
         GridCase{"UnknownSetIsIgnored", bytes({ESC, 'R', 2, ESC, 'R', 99}) + "@", {"§"}},
         GridCase{"ResetRestoresTheUsaSet", bytes({ESC, 'R', 2, ESC, '@'}) + "@", {"@"}},
-        GridCase{"UpperHalfFromTheTable", "\x81\xE1\xC9\xB0", {"üß╔░"}}),
+        GridCase{"UpperHalfFromTheTable", "\x81\xE1\xC9\xB0", {"üß╔░"}},
+        GridCase{"TableAssignedToTheSlotInUse",
+                 bytes({ESC, '(', 't', 3, 0, 1, 14, 0}) + "\x8F\xE0\xA8\xA2\xA5\xE2",
+                 {"Привет"}},
+        GridCase{"AssignedTableWaitsForItsSlot",
+                 bytes({ESC, '(', 't', 3, 0, 3, 10, 0}) + "\xA5" + bytes({ESC, 't', 3}) + "\xA5",
+                 {"Ñą"}},
+        GridCase{"SlotsAsDigits", bytes({ESC, '(', 't', 3, 0, '2', 3, 0, ESC, 't', '2'}) + "\xD5", {"ı"}},
+        GridCase{"UnknownTableIsIgnored", bytes({ESC, '(', 't', 3, 0, 1, 99, 0}) + "\x8F", {"Å"}},
+        GridCase{"ItalicAssignedToASlot", bytes({ESC, '(', 't', 3, 0, 3, 0, 0, ESC, 't', 3}) + "\xC1", {"A"}},
+        GridCase{
+            "ResetRestoresTheSetUpTable", bytes({ESC, '(', 't', 3, 0, 1, 14, 0, ESC, '@'}) + "\x8F", {"Å"}},
+        GridCase{"InternationalSetStaysOverTheAssignedTable",
+                 bytes({ESC, 'R', 2, ESC, '(', 't', 3, 0, 1, 14, 0}) + "@\x8F",
+                 {"§П"}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
