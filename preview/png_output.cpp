@@ -25,22 +25,36 @@ std::string PngOutput::pageFileName(const std::string& target, std::size_t page)
 
 cairo_t* PngOutput::beginPage(double width, double height) {
     const double scale = resolution_ / 72;
-    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                              static_cast<int>(std::lround(width * scale)),
+    // Ink only, as coverage: one byte a pixel, written out as grey.
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(std::lround(width * scale)),
                                               static_cast<int>(std::lround(height * scale))));
     context_.reset(cairo_create(surface_.get()));
     if (cairo_status(context_.get()) != CAIRO_STATUS_SUCCESS) {
         throw RenderError(std::string("cannot make a page picture: ") +
                           cairo_status_to_string(cairo_status(context_.get())));
     }
-    cairo_set_source_rgb(context_.get(), 1, 1, 1);
-    cairo_paint(context_.get());
     cairo_scale(context_.get(), scale, scale);
     return context_.get();
 }
 
+// cairo writes an A8 picture as grey with the coverage as brightness: turned round, ink is black
+// on white paper.
+void PngOutput::inkToGrey() {
+    cairo_surface_flush(surface_.get());
+    unsigned char* row = cairo_image_surface_get_data(surface_.get());
+    const int width = cairo_image_surface_get_width(surface_.get());
+    const int stride = cairo_image_surface_get_stride(surface_.get());
+    for (int y = 0; y < cairo_image_surface_get_height(surface_.get()); ++y, row += stride) {
+        for (int x = 0; x < width; ++x) {
+            row[x] = static_cast<unsigned char>(255 - row[x]);
+        }
+    }
+    cairo_surface_mark_dirty(surface_.get());
+}
+
 void PngOutput::endPage() {
     context_.reset();
+    inkToGrey();
     const std::string name = pageFileName(target_, written_.size() + 1);
     try {
         const std::unique_ptr<SpoolFile> file = openSpoolFile(name);

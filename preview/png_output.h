@@ -7,7 +7,7 @@
 
 namespace korvane::preview {
 
-// One PNG picture per page, NAME-1.png, NAME-2.png, ... for the target NAME.png, at the chosen
+// One PNG picture per page, 8-bit grey, NAME-1.png, NAME-2.png, ... for the target NAME.png, at the chosen
 // pixels per inch. Pages are delivered as they end; if the rendering fails they are removed again.
 class PngOutput final : public PageOutput {
 public:
@@ -22,6 +22,8 @@ public:
     static std::string pageFileName(const std::string& target, std::size_t page);
 
 private:
+    void inkToGrey();
+
     std::string target_;
     double resolution_;
     CairoSurface surface_;

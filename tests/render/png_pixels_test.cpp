@@ -2,7 +2,9 @@
 #include "preview/stream_renderer.h"
 #include "support/temp_dir.h"
 
+#include <array>
 #include <cairo.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -97,6 +99,27 @@ Picture PngPixels::picture_;
 TEST_F(PngPixels, PageHasThePaperSizeAtTheResolution) {
     EXPECT_EQ(picture_.width(), 8.5 * Resolution);
     EXPECT_EQ(picture_.height(), 11 * Resolution);
+}
+
+// Black ink on white paper needs no colour: one grey byte a pixel (IHDR: bit depth 8, colour type 0).
+TEST_F(PngPixels, PageIsEightBitGrey) {
+    std::ifstream file(folder_->pathOf("page-1.png"), std::ios::binary);
+    std::array<unsigned char, 26> header{};
+    file.read(reinterpret_cast<char*>(header.data()), header.size());
+    ASSERT_TRUE(file) << "no PNG header";
+    EXPECT_EQ(header[24], 8) << "bit depth";
+    EXPECT_EQ(header[25], 0) << "colour type";
+}
+
+TEST_F(PngPixels, PaperIsWhiteAndInkBlack) {
+    const auto pixel = [](int x, int y) {
+        const unsigned char* row =
+            cairo_image_surface_get_data(picture_.surface.get()) +
+            static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(picture_.surface.get());
+        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(pixel(Picture::pixels(PrintLeft + Pica / 2), middleOf(1)), 0u); // inside a full block
 }
 
 struct BlockRow {
