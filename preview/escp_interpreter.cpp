@@ -13,10 +13,11 @@ namespace {
 
 constexpr unsigned char Esc = 0x1B;
 
-constexpr std::int32_t LineHeight = UnitsPerInch / 6;      // nominal character size and default spacing
-constexpr std::int32_t Sixtieth = UnitsPerInch / 60;       // ESC A, ESC $, 60 dpi images, 8-dot rows
-constexpr std::int32_t OneEightieth = UnitsPerInch / 180;  // ESC 3, ESC J, ESC \, 24-dot rows
-constexpr std::int32_t ThreeSixtieth = UnitsPerInch / 360; // ESC +, ESC c, 48-dot rows
+constexpr std::int32_t LineHeight = UnitsPerInch / 6;         // nominal character size and default spacing
+constexpr std::int32_t Sixtieth = UnitsPerInch / 60;          // ESC A, ESC $, 60 dpi images, 8-dot rows
+constexpr std::int32_t OneEightieth = UnitsPerInch / 180;     // ESC 3, ESC J, ESC \, 24-dot rows
+constexpr std::int32_t ThreeSixtieth = UnitsPerInch / 360;    // ESC +, ESC c, 48-dot rows
+constexpr std::int32_t MaximumFormLength = 22 * UnitsPerInch; // the longest form printers take
 
 int word(unsigned char low, unsigned char high) {
     return low | high << 8;
@@ -472,7 +473,7 @@ private:
         if (length <= 0) {
             return;
         }
-        formLength_ = length;
+        formLength_ = std::min(length, MaximumFormLength);
         skipPerforation_ = 0;
         bottomMargin_.reset();
         if (y_ >= bottom()) {
