@@ -1,6 +1,7 @@
 #include "escp_interpreter.h"
 
 #include "escp_parser.h"
+#include "overstrike_index.h"
 
 #include <algorithm>
 #include <array>
@@ -104,7 +105,7 @@ private:
             doubleWidthLine_ = false;
             return;
         case 0x18: // CAN: the text not yet printed is dropped
-            page_.glyphs.resize(lineBufferStart_);
+            glyphIndex_.truncate(page_.glyphs, lineBufferStart_);
             x_ = lineBufferX_;
             return;
         default:
@@ -176,7 +177,7 @@ private:
             glyph.height /= 2;
             glyph.y += script_ == Script::Sub ? glyph.height : 0;
         }
-        page_.glyphs.push_back(glyph);
+        glyphIndex_.add(page_.glyphs, glyph);
         lowest_ = std::max(lowest_, glyph.y);
         x_ += width;
     }
@@ -262,6 +263,8 @@ private:
         ++page_.number;
         page_.glyphs.clear();
         page_.dots.clear();
+        glyphIndex_.clear();
+        dotIndex_.clear();
         lineBufferStart_ = 0;
         lowest_ = 0;
     }
@@ -660,7 +663,7 @@ private:
             for (const unsigned char byte : column) {
                 for (int bit = 7; bit >= 0; --bit, y += image_.dotPitch) {
                     if ((byte >> bit & 1) != 0 && y < pageEnd()) {
-                        page_.dots.push_back({x_, y, image_.dotPitch});
+                        dotIndex_.add(page_.dots, {x_, y, image_.dotPitch});
                         lowest_ = std::max(lowest_, y);
                     }
                 }
@@ -677,6 +680,8 @@ private:
     const CharacterTable table_;
     PageSink sink_;
     Page page_;
+    OverstrikeIndex<Glyph> glyphIndex_;
+    OverstrikeIndex<Dot> dotIndex_;
     int pagesDone_ = 0;
     std::int32_t lowest_ = 0; // lowest y printed on the page
 

@@ -324,5 +324,56 @@ INSTANTIATE_TEST_SUITE_P(Modes, KorvaneStreamTest,
                                          ModeCase{"Condensed", 4, 42}, ModeCase{"CondensedElite", 5, 36}),
                          [](const auto& info) { return info.param.name; });
 
+// A page holds what lands on each spot once, however often the head passes over it.
+TEST(Overstrike, SameLineStruckOverAndOverIsHeldOnce) {
+    std::string line(80, ' ');
+    for (int column = 0; column < 80; ++column) {
+        line[column] = static_cast<char>('A' + column % 26);
+    }
+    std::string stream;
+    for (int pass = 0; pass < 1000; ++pass) {
+        stream += line + "\r";
+    }
+    const auto pages = interpret(stream);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].glyphs.size(), 80u);
+    EXPECT_EQ(textGrid(pages[0]), std::vector<std::string>{line});
+}
+
+TEST(Overstrike, OneSpotKeepsAtMostSixteenDifferentCharacters) {
+    std::string stream;
+    for (int code = 'A'; code < 'A' + 40; ++code) {
+        stream += static_cast<char>(code);
+        stream += "\r";
+    }
+    const auto pages = interpret(stream + "\n_");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].glyphs.size(), 17u);
+}
+
+TEST(Overstrike, BoldByStrikingTwiceKeepsBothGlyphs) {
+    const auto pages = interpret("AB\r" + bytes({ESC, 'E'}) + "AB");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].glyphs.size(), 4u);
+}
+
+TEST(Overstrike, CancelledTextCanBeStruckAgain) {
+    const auto pages = interpret("AB\rCD\x18"
+                                 "CD");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].glyphs.size(), 4u);
+    EXPECT_EQ(textGrid(pages[0]), std::vector<std::string>{"CD"});
+}
+
+TEST(Overstrike, BitImageStruckOverAndOverIsHeldOnce) {
+    std::string stream;
+    for (int pass = 0; pass < 100; ++pass) {
+        stream += bytes({ESC, 'K', 2, 0, 0xFF, 0x81, '\r'});
+    }
+    const auto pages = interpret(stream);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].dots.size(), 10u);
+}
+
 } // namespace
 } // namespace korvane::preview
