@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <unistd.h>
 
 namespace korvane {
 namespace {
@@ -30,6 +32,15 @@ bool memoryAvailableFor(std::size_t bytes) {
     constexpr std::uint64_t Reserve = std::uint64_t{64} << 20;
     const std::uint64_t available = availableBytes();
     return available == 0 || std::uint64_t{bytes} + Reserve <= available;
+}
+
+std::size_t lineMemoryLimit() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) {
+        return std::numeric_limits<std::size_t>::max();
+    }
+    return static_cast<std::size_t>(std::uint64_t(pages) * std::uint64_t(pageSize) / 4);
 }
 
 } // namespace korvane

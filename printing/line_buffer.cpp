@@ -1,7 +1,5 @@
 #include "line_buffer.h"
 
-#include "available_memory.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +44,10 @@ void LineBuffer::append(const char* bytes, std::size_t count) {
 }
 
 void LineBuffer::reserve(std::size_t wanted) {
-    const std::size_t capacity = capacityFor(wanted, capacity_);
+    if (wanted > limit_) {
+        throw std::bad_alloc();
+    }
+    const std::size_t capacity = std::min(capacityFor(wanted, capacity_), limit_);
     // Where the system promises more memory than it has, a growing line would run into the
     // out-of-memory killer instead of a failed allocation.
     if (capacity >= GrowthStep && !memoryAvailableFor(capacity - capacity_)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "available_memory.h"
+
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -7,10 +9,11 @@
 namespace korvane {
 
 // The bytes of one line, held once: long lines grow in place where the system allows it, with no
-// second copy while they grow. Growth that memory cannot hold throws std::bad_alloc.
+// second copy while they grow. Growth past limit bytes, or that memory cannot hold, throws
+// std::bad_alloc.
 class LineBuffer {
 public:
-    LineBuffer() = default;
+    explicit LineBuffer(std::size_t limit = lineMemoryLimit()) : limit_(limit) {}
     ~LineBuffer();
     LineBuffer(const LineBuffer&) = delete;
     LineBuffer& operator=(const LineBuffer&) = delete;
@@ -34,6 +37,7 @@ private:
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    std::size_t limit_;
 };
 
 } // namespace korvane
