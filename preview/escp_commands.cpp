@@ -51,39 +51,83 @@ CommandShape escapeCommandShape(unsigned char command) {
     return Table[command];
 }
 
+// The dot a pin leaves: the 24-pin head's about 1/120 in; in 8-dot modes, which stand in for a
+// 9-pin head, about 1/72 in, so that its columns look as solid as on a 9-pin printer.
+constexpr std::int32_t TwentyFourPinDot = UnitsPerInch / 120;
+constexpr std::int32_t NinePinDot = UnitsPerInch / 72;
+
 // 8-dot modes print with every third pin (rows 1/60 in apart), 24-dot modes with every pin,
 // 48-dot modes in two passes.
 ImageMode imageMode(int mode) {
+    const auto eightDot = [](std::int32_t dotsPerInch) {
+        return ImageMode{UnitsPerInch / dotsPerInch, UnitsPerInch / 60, 1, true, 8, NinePinDot};
+    };
+    const auto dots = [](std::int32_t dotsPerInch, std::int32_t rowsPerInch, std::uint8_t bytes) {
+        return ImageMode{UnitsPerInch / dotsPerInch,
+                         UnitsPerInch / rowsPerInch,
+                         bytes,
+                         true,
+                         static_cast<std::uint8_t>(8 * bytes),
+                         TwentyFourPinDot};
+    };
     switch (mode) {
     case 0:
-        return {UnitsPerInch / 60, UnitsPerInch / 60, 1};
+        return eightDot(60);
     case 1:
     case 2:
-        return {UnitsPerInch / 120, UnitsPerInch / 60, 1};
+        return eightDot(120);
     case 3:
-        return {UnitsPerInch / 240, UnitsPerInch / 60, 1};
+        return eightDot(240);
     case 4:
-        return {UnitsPerInch / 80, UnitsPerInch / 60, 1};
+        return eightDot(80);
+    case 5:
+        return eightDot(72);
     case 6:
-        return {UnitsPerInch / 90, UnitsPerInch / 60, 1};
+        return eightDot(90);
+    case 7:
+        return eightDot(144);
     case 32:
-        return {UnitsPerInch / 60, UnitsPerInch / 180, 3};
+        return dots(60, 180, 3);
     case 33:
-        return {UnitsPerInch / 120, UnitsPerInch / 180, 3};
+        return dots(120, 180, 3);
     case 38:
-        return {UnitsPerInch / 90, UnitsPerInch / 180, 3};
+        return dots(90, 180, 3);
     case 39:
-        return {UnitsPerInch / 180, UnitsPerInch / 180, 3};
+        return dots(180, 180, 3);
     case 40:
-        return {UnitsPerInch / 360, UnitsPerInch / 180, 3};
+        return dots(360, 180, 3);
     case 71:
-        return {UnitsPerInch / 180, UnitsPerInch / 360, 6};
+        return dots(180, 360, 6);
     case 72:
     case 73:
-        return {UnitsPerInch / 360, UnitsPerInch / 360, 6};
-    default:
-        return {0, 0, static_cast<std::uint8_t>(mode >= 64 ? 6 : mode >= 32 ? 3 : 1), false};
+        return dots(360, 360, 6);
+    default: {
+        const auto bytes = static_cast<std::uint8_t>(mode >= 64 ? 6 : mode >= 32 ? 3 : 1);
+        return {0, 0, bytes, false, static_cast<std::uint8_t>(8 * bytes), 0};
     }
+    }
+}
+
+ImageMode nineDotImageMode(int mode) {
+    ImageMode nineDot = imageMode(mode < 32 ? mode : -1);
+    nineDot.bytesPerColumn = 2;
+    nineDot.dotsPerColumn = 9;
+    return nineDot;
+}
+
+// Densities in 1/3600 in: 10 (360 dpi), 20 (180 dpi), 40 (90 dpi).
+RasterBand rasterBand(std::span<const unsigned char> parameters) {
+    const auto density = [](unsigned char n) -> std::int32_t {
+        return n == 10 || n == 20 || n == 40 ? n * UnitsPerInch / 3600 : 0;
+    };
+    RasterBand band;
+    band.rowPitch = density(parameters[0]);
+    band.step = density(parameters[1]);
+    band.rows = parameters[2];
+    band.dotsPerRow = static_cast<std::uint32_t>(parameters[3] | parameters[4] << 8);
+    band.dotSize = TwentyFourPinDot;
+    band.drawn = band.rowPitch != 0 && band.step != 0;
+    return band;
 }
 
 int impliedImageMode(unsigned char command) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace korvane::preview {
 
@@ -31,10 +32,27 @@ struct ImageMode {
     std::int32_t dotPitch = 0; // between dots of a column
     std::uint8_t bytesPerColumn = 1;
     bool drawn = true; // false: an unknown mode, consumed and not printed
+    std::uint8_t dotsPerColumn = 8 * bytesPerColumn;
+    std::int32_t dotSize = 0; // the diameter of the dot the pin leaves
 };
 
 // ESC * m; ESC K, L, Y and Z are modes 0 to 3.
 ImageMode imageMode(int mode);
 int impliedImageMode(unsigned char command);
+// ESC ^ m: 9-dot columns in the density of the 8-dot mode m, two bytes a column.
+ImageMode nineDotImageMode(int mode);
+
+// ESC . c v h m nL nH: rows of dots, the leftmost dot in the most significant bit.
+struct RasterBand {
+    std::int32_t rowPitch = 0; // between rows
+    std::int32_t step = 0;     // between dots of a row
+    std::uint32_t rows = 0;
+    std::uint32_t dotsPerRow = 0;
+    std::int32_t dotSize = 0;
+    bool drawn = true; // false: a density the printers do not have, consumed and not printed
+
+    std::uint32_t bytesPerRow() const { return (dotsPerRow + 7) / 8; }
+};
+RasterBand rasterBand(std::span<const unsigned char> parameters); // v h m nL nH
 
 } // namespace korvane::preview

@@ -273,9 +273,7 @@ private:
     void extendedCommand(unsigned char letter, std::span<const unsigned char> d) override {
         switch (letter) {
         case 'U':
-            if (d.size() >= 1 && d[0] > 0) {
-                unit_ = d[0];
-            }
+            setUnit(d);
             return;
         case 'C':
             if (d.size() >= 2) {
@@ -312,9 +310,24 @@ private:
         }
     }
 
-    // A value in the unit chosen by ESC ( U, m/3600 inch.
+    // ESC ( U: m/3600 inch, or (five bytes) page, vertical and horizontal units over a base of
+    // mL + 256 mH per inch; the vertical one is what moves the paper.
+    void setUnit(std::span<const unsigned char> d) {
+        if (d.size() >= 5) {
+            const int base = word(d[3], d[4]);
+            if (d[1] > 0 && base > 0) {
+                unit_ = d[1];
+                unitBase_ = base;
+            }
+        } else if (d.size() >= 1 && d[0] > 0) {
+            unit_ = d[0];
+            unitBase_ = 3600;
+        }
+    }
+
+    // A value in the unit chosen by ESC ( U.
     std::int32_t inUnits(std::int32_t value) const {
-        return static_cast<std::int32_t>(std::int64_t{value} * unit_ * UnitsPerInch / 3600);
+        return static_cast<std::int32_t>(std::int64_t{value} * unit_ * UnitsPerInch / unitBase_);
     }
 
     // --- ESC commands ----------------------------------------------------------------------
@@ -641,6 +654,7 @@ private:
         topMargin_ = 0;
         bottomMargin_.reset();
         unit_ = 10;
+        unitBase_ = 3600;
         upperControlsPrintable_ = false;
         leftMargin_ = paper_.printLeft;
         rightMargin_ = paper_.printLeft + paper_.printWidth;
@@ -652,24 +666,56 @@ private:
 
     void imageStart(const ImageMode& mode) override { image_ = mode; }
 
-    // The top pin is the most significant bit of the column's first byte. Dots past the right
-    // margin or the page's end are not printed.
+    // The top pin is the most significant bit of the column's first byte; a pin strikes the
+    // middle of its column and its row. Dots past the right margin or the page's end are not
+    // printed.
     void imageColumn(std::span<const unsigned char> column) override {
         if (!image_.drawn) {
             return;
         }
         if (x_ < rightMargin_) {
-            std::int32_t y = y_;
-            for (const unsigned char byte : column) {
-                for (int bit = 7; bit >= 0; --bit, y += image_.dotPitch) {
-                    if ((byte >> bit & 1) != 0 && y < pageEnd()) {
-                        dotIndex_.add(page_.dots, {x_, y, image_.dotPitch});
-                        lowest_ = std::max(lowest_, y);
-                    }
+            for (int dot = 0; dot < image_.dotsPerColumn; ++dot) {
+                if ((column[dot / 8] >> (7 - dot % 8) & 1) != 0) {
+                    strike(x_ + image_.step / 2, y_ + dot * image_.dotPitch + image_.dotPitch / 2,
+                           image_.dotSize);
                 }
             }
         }
         x_ = std::min(x_ + image_.step, rightMargin_);
+    }
+
+    void rasterStart(const RasterBand& band) override {
+        raster_ = band;
+        rasterDone_ = 0;
+    }
+
+    // Rows from the print position down; the print position then moves past the band's right end.
+    void rasterData(unsigned char byte, std::uint32_t count) override {
+        const std::uint32_t rowBytes = raster_.bytesPerRow();
+        for (std::uint32_t i = 0; i < count && raster_.drawn && byte != 0; ++i) {
+            const std::uint32_t row = (rasterDone_ + i) / rowBytes;
+            const std::uint32_t first = (rasterDone_ + i) % rowBytes * 8;
+            for (std::uint32_t dot = first; dot < first + 8 && dot < raster_.dotsPerRow; ++dot) {
+                const std::int64_t x = x_ + std::int64_t{dot} * raster_.step;
+                if ((byte >> (7 - dot % 8) & 1) != 0 && x < rightMargin_) {
+                    strike(static_cast<std::int32_t>(x) + raster_.step / 2,
+                           y_ + static_cast<std::int32_t>(row) * raster_.rowPitch + raster_.rowPitch / 2,
+                           raster_.dotSize);
+                }
+            }
+        }
+        rasterDone_ += count;
+        if (raster_.drawn && rasterDone_ == rowBytes * raster_.rows) {
+            x_ = static_cast<std::int32_t>(
+                std::min<std::int64_t>(x_ + std::int64_t{raster_.dotsPerRow} * raster_.step, rightMargin_));
+        }
+    }
+
+    void strike(std::int32_t x, std::int32_t y, std::int32_t size) {
+        if (y < pageEnd()) {
+            dotIndex_.add(page_.dots, {x, y, size});
+            lowest_ = std::max(lowest_, y);
+        }
     }
 
     std::int32_t pageEnd() const { return paper_.continuous ? formLength_ : paper_.formLength; }
@@ -687,6 +733,8 @@ private:
 
     EscpParser parser_{*this};
     ImageMode image_;
+    RasterBand raster_;
+    std::uint32_t rasterDone_ = 0; // bytes of the band so far
 
     CodeChart chart_{};
     std::array<std::optional<CharacterTable>, 4> slots_; // ESC t's tables; nothing: italic
@@ -709,7 +757,8 @@ private:
     std::int32_t skipPerforation_ = 0;
     std::int32_t topMargin_ = 0;
     std::optional<std::int32_t> bottomMargin_; // set by ESC ( c
-    int unit_ = 10;                            // of ESC ( commands, in 1/3600 inch
+    int unit_ = 10;                            // of ESC ( commands, in 1/unitBase_ inch
+    int unitBase_ = 3600;
     bool italicTable_ = false;
     bool upperControlsPrintable_ = false;
     std::size_t lineBufferStart_ = 0; // the first glyph CAN would drop

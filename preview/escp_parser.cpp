@@ -99,10 +99,8 @@ void EscpParser::endParameters() {
         startExtended();
         return;
     case ParameterShape::BitImage:
-        startImage();
-        return;
     case ParameterShape::NineDotImage:
-        skipBytes(2 * word(parameters_[1], parameters_[2]));
+        startImage();
         return;
     case ParameterShape::Download:
         downloadLeft_ = parameters_[2] >= parameters_[1] ? parameters_[2] - parameters_[1] + 1u : 0u;
@@ -171,21 +169,23 @@ void EscpParser::downloadHeaderByte(unsigned char byte) {
     }
 }
 
-// c v h m nL nH: m rows of nL + 256 nH dots, a bit each.
+// c v h m nL nH: m rows of nL + 256 nH dots, a bit each; c = 1: run-length coded.
 void EscpParser::startRaster() {
-    const std::uint32_t rowBytes = (word(parameters_[4], parameters_[5]) + 7) / 8;
-    rasterLeft_ = rowBytes * parameters_[3];
-    if (parameters_[0] == 1) {
-        rasterRun_ = RasterRun::Counter;
-        state_ = rasterLeft_ > 0 ? State::RasterData : State::Text;
-    } else {
-        skipBytes(rasterLeft_);
-    }
+    const RasterBand band = rasterBand(std::span(parameters_).subspan(1));
+    rasterLeft_ = band.bytesPerRow() * band.rows;
+    rasterCompressed_ = parameters_[0] == 1;
+    rasterRun_ = RasterRun::Counter;
+    handler_.rasterStart(band);
+    state_ = rasterLeft_ > 0 ? State::RasterData : State::Text;
 }
 
 // Run-length data: a counter below 128 announces that many plus one literal bytes, a counter
 // from 128 one byte repeated 257 minus the counter times.
 void EscpParser::rasterByte(unsigned char byte) {
+    if (!rasterCompressed_) {
+        rasterDecoded(byte, 1);
+        return;
+    }
     switch (rasterRun_) {
     case RasterRun::Counter:
         if (byte < 128) {
@@ -198,28 +198,32 @@ void EscpParser::rasterByte(unsigned char byte) {
         return;
     case RasterRun::Literal:
         --rasterLiterals_;
-        rasterDecoded(1);
         if (rasterLiterals_ == 0) {
             rasterRun_ = RasterRun::Counter;
         }
+        rasterDecoded(byte, 1);
         return;
     case RasterRun::Repeated:
-        rasterDecoded(rasterRepeat_);
         rasterRun_ = RasterRun::Counter;
+        rasterDecoded(byte, rasterRepeat_);
         return;
     }
 }
 
-void EscpParser::rasterDecoded(std::uint32_t count) {
-    rasterLeft_ -= std::min(count, rasterLeft_);
+// A run past the band's end is cut at its end.
+void EscpParser::rasterDecoded(unsigned char byte, std::uint32_t count) {
+    count = std::min(count, rasterLeft_);
+    rasterLeft_ -= count;
     if (rasterLeft_ == 0) {
         state_ = State::Text;
     }
+    handler_.rasterData(byte, count);
 }
 
 void EscpParser::startImage() {
     const bool modeGiven = parameters_.size() == 3;
-    image_ = imageMode(modeGiven ? parameters_[0] : impliedImageMode(command_));
+    image_ = command_ == '^' ? nineDotImageMode(parameters_[0])
+                             : imageMode(modeGiven ? parameters_[0] : impliedImageMode(command_));
     imageColumnsLeft_ = word(parameters_[modeGiven ? 1 : 0], parameters_[modeGiven ? 2 : 1]);
     column_.clear();
     handler_.imageStart(image_);

@@ -24,6 +24,9 @@ public:
     // A bit image begins; its columns follow.
     virtual void imageStart(const ImageMode& mode) = 0;
     virtual void imageColumn(std::span<const unsigned char> column) = 0;
+    // Raster graphics begin; their bytes follow decoded, row after row, each byte count times.
+    virtual void rasterStart(const RasterBand& band) = 0;
+    virtual void rasterData(unsigned char byte, std::uint32_t count) = 0;
 };
 
 // Splits an ESC/P stream into text and commands, taking each command's parameters and data
@@ -56,7 +59,7 @@ private:
     void downloadHeaderByte(unsigned char byte);
     void startRaster();
     void rasterByte(unsigned char byte);
-    void rasterDecoded(std::uint32_t count);
+    void rasterDecoded(unsigned char byte, std::uint32_t count);
     void startImage();
     void imageByte(unsigned char byte);
 
@@ -74,6 +77,7 @@ private:
     std::uint32_t rasterLiterals_ = 0;
     std::uint32_t rasterRepeat_ = 0;
     RasterRun rasterRun_ = RasterRun::Counter;
+    bool rasterCompressed_ = false;
     ImageMode image_;
     std::uint32_t imageColumnsLeft_ = 0;
     std::vector<unsigned char> column_;

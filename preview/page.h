@@ -36,7 +36,7 @@ struct Glyph {
     bool operator==(const Glyph&) const = default;
 };
 
-// One dot of a bit image: a round dot of the given diameter whose bounding box starts at x, y.
+// One dot of a bit image: a round dot of the given diameter centred on x, y.
 struct Dot {
     std::int32_t x = 0;
     std::int32_t y = 0;

@@ -126,7 +126,7 @@ void PagePainter::dots(cairo_t* context, const Page& page) {
     for (const Dot& dot : page.dots) {
         const double radius = points(dot.size) / 2;
         cairo_new_sub_path(context);
-        cairo_arc(context, points(dot.x) + radius, points(dot.y) + radius, radius, 0, 2 * std::numbers::pi);
+        cairo_arc(context, points(dot.x), points(dot.y), radius, 0, 2 * std::numbers::pi);
     }
     cairo_fill(context);
 }

@@ -260,24 +260,83 @@ TEST(GlyphPlacement, SpacesArePlacedSoThatUnderlineRunsThroughThem) {
     EXPECT_EQ(pages[0].glyphs[1].attributes, Underline);
 }
 
-TEST(BitImage, EightDotColumnsAtSixtyDotsPerInch) {
-    const auto pages = interpret(bytes({ESC, 'K', 2, 0, 0x80, 0x01}) + "A");
-    ASSERT_EQ(pages.size(), 1u);
-    const Page& page = pages[0];
-    const std::int32_t left = page.printLeft;
-    const std::vector<Dot> expected{{left, 0, 12}, {left + 12, 7 * 12, 12}};
-    EXPECT_EQ(page.dots, expected);
-    ASSERT_EQ(page.glyphs.size(), 1u);
-    EXPECT_EQ(page.glyphs[0].x, left + 24);
-}
+// Each image mode's dots: where its pins strike (the middle of their column and row) and how
+// big a dot they leave, and where the text after the image starts. x is from column 0.
+struct ImageCase {
+    const char* name;
+    std::string stream; // an image, then "A"
+    std::vector<Dot> dots;
+    std::int32_t textX;
 
-TEST(BitImage, TwentyFourDotColumnsTopPinFirst) {
-    const auto pages = interpret(bytes({ESC, '*', 39, 1, 0, 0x80, 0x00, 0x01}));
+    friend void PrintTo(const ImageCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ImageModeTest : public testing::TestWithParam<ImageCase> {};
+
+TEST_P(ImageModeTest, DotsAndTheFollowingText) {
+    const auto pages = interpret(GetParam().stream + "A");
     ASSERT_EQ(pages.size(), 1u);
     const std::int32_t left = pages[0].printLeft;
-    const std::vector<Dot> expected{{left, 0, 4}, {left, 23 * 4, 4}};
-    EXPECT_EQ(pages[0].dots, expected);
+    std::vector<Dot> dots = pages[0].dots;
+    for (Dot& dot : dots) {
+        dot.x -= left;
+    }
+    EXPECT_EQ(dots, GetParam().dots);
+    ASSERT_EQ(pages[0].glyphs.size(), 1u);
+    EXPECT_EQ(pages[0].glyphs[0].x - left, GetParam().textX);
 }
+
+constexpr std::int32_t NinePinDot = 10;      // 1/72 in
+constexpr std::int32_t TwentyFourPinDot = 6; // 1/120 in
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ImageModeTest,
+    testing::Values(ImageCase{"EightDotsAtSixtyDotsPerInch",
+                              bytes({ESC, 'K', 2, 0, 0x80, 0x01}),
+                              {{6, 6, NinePinDot}, {12 + 6, 7 * 12 + 6, NinePinDot}},
+                              24},
+                    ImageCase{"TwentyFourDotsTopPinFirst",
+                              bytes({ESC, '*', 39, 1, 0, 0x80, 0x00, 0x01}),
+                              {{2, 2, TwentyFourPinDot}, {2, 23 * 4 + 2, TwentyFourPinDot}},
+                              4},
+                    ImageCase{"SeventyTwoDotsPerInch",
+                              bytes({ESC, '*', 5, 2, 0, 0x80, 0x80}),
+                              {{5, 6, NinePinDot}, {10 + 5, 6, NinePinDot}},
+                              20},
+                    ImageCase{"HundredFortyFourDotsPerInch",
+                              bytes({ESC, '*', 7, 2, 0, 0x01, 0x01}),
+                              {{2, 7 * 12 + 6, NinePinDot}, {5 + 2, 7 * 12 + 6, NinePinDot}},
+                              10},
+                    ImageCase{"NineDotColumnsTakeTheNinthPinFromTheSecondByte",
+                              bytes({ESC, '^', 0, 2, 0, 0x80, 0x80, 0x00, 0x7F}),
+                              {{6, 6, NinePinDot}, {6, 8 * 12 + 6, NinePinDot}},
+                              24},
+                    ImageCase{"NineDotColumnsInAnUnknownDensityAreNotPrinted",
+                              bytes({ESC, '^', 40, 1, 0, 0xFF, 0xFF}),
+                              {},
+                              0},
+                    ImageCase{"RasterRowsLeftmostDotFirst",
+                              bytes({ESC, '.', 0, 20, 20, 2, 9, 0, 0x80, 0x80, 0x01, 0x00}),
+                              {{2, 2, TwentyFourPinDot},
+                               {8 * 4 + 2, 2, TwentyFourPinDot},
+                               {7 * 4 + 2, 4 + 2, TwentyFourPinDot}},
+                              9 * 4},
+                    ImageCase{"RasterAtThreeHundredSixtyDotsPerInch",
+                              bytes({ESC, '.', 0, 10, 10, 1, 2, 0, 0xC0}),
+                              {{1, 1, TwentyFourPinDot}, {2 + 1, 1, TwentyFourPinDot}},
+                              4},
+                    ImageCase{"CompressedRasterRepeatsAndCopies",
+                              bytes({ESC, '.', 1, 20, 20, 1, 24, 0, 0xFF, 0x01, 0x00, 0x80}),
+                              {{7 * 4 + 2, 2, TwentyFourPinDot},
+                               {15 * 4 + 2, 2, TwentyFourPinDot},
+                               {16 * 4 + 2, 2, TwentyFourPinDot}},
+                              24 * 4},
+                    ImageCase{"RasterBelowAVerticalMoveInChosenUnits",
+                              bytes({ESC, '(', 'U', 5,   0,   4, 4,  4,  0xA0, 0x05, ESC, '(',  'v', 2,
+                                     0,   4,   0,   ESC, '.', 0, 20, 20, 1,    1,    0,   0x80, '\r'}),
+                              {{2, 8 + 2, TwentyFourPinDot}},
+                              0}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(BitImage, ColumnsPastTheRightMarginAreDropped) {
     const auto pages = interpret(bytes({ESC, 'Q', 1, ESC, 'K', 8, 0, 1, 1, 1, 1, 1, 1, 1, 1}));

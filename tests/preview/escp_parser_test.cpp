@@ -37,6 +37,14 @@ public:
     void imageColumn(std::span<const unsigned char> column) override {
         events.push_back("column" + hex(column));
     }
+    void rasterStart(const RasterBand& band) override {
+        events.push_back("raster " + std::to_string(band.rowPitch) + " " + std::to_string(band.step) + " " +
+                         std::to_string(band.rows) + "x" + std::to_string(band.dotsPerRow) +
+                         (band.drawn ? "" : " hidden"));
+    }
+    void rasterData(unsigned char byte, std::uint32_t count) override {
+        events.push_back("bytes" + hex({&byte, 1}) + " x" + std::to_string(count));
+    }
 };
 
 struct ParserCase {
@@ -102,18 +110,30 @@ INSTANTIATE_TEST_SUITE_P(
                    bytes({ESC, '*', 72, 1, 0, 1, 2, 3, 4, 5, 6, 'A'}),
                    {"image 2", "column 01 02 03 04 05 06", "text 41"}},
         ParserCase{"UnknownImageModeIsConsumedHidden",
-                   bytes({ESC, '*', 5, 1, 0, 'Z', 'A'}),
+                   bytes({ESC, '*', 8, 1, 0, 'Z', 'A'}),
                    {"image 0 hidden", "column 5A", "text 41"}},
         ParserCase{"EmptyImage", bytes({ESC, 'L', 0, 0, 'A'}), {"image 6", "text 41"}},
-        ParserCase{"NineDotImageIsSkipped", bytes({ESC, '^', 0, 1, 0, 'Z', 'Z', 'A'}), {"text 41"}},
+        ParserCase{
+            "SeventyTwoDotImage", bytes({ESC, '*', 5, 1, 0, 'Z', 'A'}), {"image 10", "column 5A", "text 41"}},
+        ParserCase{"NineDotImageTakesTwoBytesAColumn",
+                   bytes({ESC, '^', 0, 1, 0, 'Z', 'Z', 'A'}),
+                   {"image 12", "column 5A 5A", "text 41"}},
         ParserCase{
             "DownloadIsSkipped", bytes({ESC, '&', 0, 'A', 'A', 0, 1, 0, 'Z', 'Z', 'Z', 'A'}), {"text 41"}},
         ParserCase{
             "DownloadWithLastBeforeFirstHasNoCharacters", bytes({ESC, '&', 0, 'B', 'A', 'A'}), {"text 41"}},
-        ParserCase{"RasterIsSkipped", bytes({ESC, '.', 0, 0, 0, 1, 9, 0, 'Z', 'Z', 'A'}), {"text 41"}},
+        ParserCase{"RasterRows",
+                   bytes({ESC, '.', 0, 10, 20, 2, 9, 0, 'Z', 'Z', 'Z', 'Z', 'A'}),
+                   {"raster 2 4 2x9", "bytes 5A x1", "bytes 5A x1", "bytes 5A x1", "bytes 5A x1", "text 41"}},
+        ParserCase{"RasterInUnknownDensityIsConsumedHidden",
+                   bytes({ESC, '.', 0, 0, 0, 1, 9, 0, 'Z', 'Z', 'A'}),
+                   {"raster 0 0 1x9 hidden", "bytes 5A x1", "bytes 5A x1", "text 41"}},
         ParserCase{"CompressedRasterCountsDecodedBytes",
                    bytes({ESC, '.', 1, 0, 0, 1, 24, 0, 0xFF, 'Z', 0, 'Z', 'A'}),
-                   {"text 41"}}),
+                   {"raster 0 0 1x24 hidden", "bytes 5A x2", "bytes 5A x1", "text 41"}},
+        ParserCase{"CompressedRunIsCutAtTheBandsEnd",
+                   bytes({ESC, '.', 1, 10, 10, 1, 8, 0, 0xFD, 'Z', 'A'}),
+                   {"raster 2 2 1x8", "bytes 5A x1", "text 41"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(EscpParser, AbandonDropsTheUnfinishedCommand) {

@@ -27,14 +27,19 @@ std::string stream() {
     for (int column = 0; column < 8; ++column) {
         bitImage += "\xAA\x00"s;
     }
+    std::string oneDotLine;
+    for (int column = 0; column < 60; ++column) {
+        oneDotLine += "\x80\x00\x00"s;
+    }
     return "\x0F"s + std::string(20, '\xDB') + "\x12\n"s + // condensed blocks
            std::string(10, '\xDB') + "\n"s +               // pica blocks
            "\x1BW\x01\xDB\xDB\xDB\x1BW\x00\xDB\n"s +       // double width, then one pica
            "\x1B-\x01"
            "abc def\x1B-\x00 klm\n"s + // underlined, then not
            bitImage +
-           "\n"s +                                     // a bit image
-           "\x0F"s + std::string(20, '|') + "\x12\n"s; // condensed bars
+           "\n"s +                                      // a bit image
+           "\x0F"s + std::string(20, '|') + "\x12\n"s + // condensed bars
+           "\x1B*\x27\x3C\x00"s + oneDotLine + "\n"s;   // 24-dot columns, the top pin only
 }
 
 struct Picture {
@@ -52,6 +57,13 @@ struct Picture {
         return green < 128;
     }
     bool ink(double x, double y) const { return inkAtPixel(pixels(x), pixels(y)); }
+    // 0 (paper) to 1 (black).
+    double darknessAtPixel(int x, int y) const {
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface.get()) +
+            static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface.get());
+        return (255 - (reinterpret_cast<const std::uint32_t*>(row)[x] >> 8 & 0xFF)) / 255.0;
+    }
     // The inked stretches of a pixel row, as [first, last] pixel pairs.
     std::vector<std::pair<int, int>> inkRuns(int y) const {
         std::vector<std::pair<int, int>> runs;
@@ -196,6 +208,18 @@ TEST_F(PngPixels, BitImageDotsStandWhereTheirPinsStruck) {
             EXPECT_EQ(picture_.ink(x, y), struck) << "column " << column << ", pin " << pin;
         }
     }
+}
+
+// A line one 24-pin dot high is as thick as the pin's dot, about 1/120 in, so that it shows at any
+// zoom: the ink summed down a pixel column through it.
+TEST_F(PngPixels, OneDotLineIsAsThickAsThePinsDot) {
+    const std::int32_t top = 6 * Line;
+    const int x = Picture::pixels(PrintLeft + 30 * UnitsPerInch / 180 + 2);
+    double thickness = 0;
+    for (int y = Picture::pixels(top) - 4; y <= Picture::pixels(top + UnitsPerInch / 60) + 4; ++y) {
+        thickness += picture_.darknessAtPixel(x, y);
+    }
+    EXPECT_NEAR(thickness, Resolution / 120, 0.2);
 }
 
 } // namespace
