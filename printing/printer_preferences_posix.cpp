@@ -70,11 +70,11 @@ bool decodeName(const std::string& encoded, std::string& name) {
 
 std::string damagedMessage(const std::string& path, int line) {
     return "the printer settings in " + path + " are damaged (line " + std::to_string(line) +
-           "); the defaults are used";
+           "), the defaults are used";
 }
 
 std::string unreadableMessage(const std::string& path, const std::string& reason) {
-    return "cannot read the printer settings " + path + ": " + reason + "; the defaults are used";
+    return "cannot read the printer settings " + path + " (" + reason + "), the defaults are used";
 }
 
 // The file's entries; problem says why some or all were not read.

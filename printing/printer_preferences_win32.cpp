@@ -36,13 +36,13 @@ std::string displayName(const std::string& location) {
 }
 
 std::string unreadableMessage(const std::string& where, LSTATUS status) {
-    return "cannot read the printer settings " + where + ": " + win32ErrorText(static_cast<DWORD>(status)) +
-           "; the defaults are used";
+    return "cannot read the printer settings " + where + " (" + win32ErrorText(static_cast<DWORD>(status)) +
+           "), the defaults are used";
 }
 
 std::string damagedValueMessage(const std::string& where, const std::string& printerName) {
     return "the printer settings in " + where + " are damaged (value " + printerName +
-           "); the defaults are used";
+           "), the defaults are used";
 }
 
 } // namespace

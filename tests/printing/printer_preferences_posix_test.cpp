@@ -91,7 +91,7 @@ TEST_F(PrinterPreferencesFileTest, SettingsFileThatIsAFolderGivesTheDefaultsAndC
 
     const LoadedPreferences loaded = store().load("Laser");
     EXPECT_EQ(loaded.preferences, PrinterPreferences{});
-    EXPECT_TRUE(holds(loaded.problem, "cannot read the printer settings " + settingsFile() + ": "));
+    EXPECT_TRUE(holds(loaded.problem, "cannot read the printer settings " + settingsFile() + " ("));
 
     try {
         store().save("Laser", Pages);

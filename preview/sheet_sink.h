@@ -1,0 +1,33 @@
+#pragma once
+
+#include "sheet_layout.h"
+
+#include <cairo.h>
+#include <string>
+
+namespace korvane::preview {
+
+// A printer that takes drawn sheets (a PDF job, a Windows printer's device context), one job at a
+// time, one sheet at a time. Every call but abortJob and closePrinter throws SpoolerError with the
+// reason when it fails; after a failure the job is aborted.
+class SheetSink {
+public:
+    virtual ~SheetSink() = default;
+
+    virtual void openPrinter(const std::string& printerName) = 0;
+    // The size of the paper the open printer prints on.
+    virtual SheetSize sheetSize() const = 0;
+    // documentName is what the printer's queue shows for the job.
+    virtual void beginJob(const std::string& documentName) = 0;
+    // A blank sheet to draw on, in points from its top left corner; valid until endSheet.
+    virtual cairo_t* beginSheet() = 0;
+    virtual void endSheet() = 0;
+    // The job is printed only when this returns.
+    virtual void endJob() = 0;
+    // Drops a begun job so that nothing of it is printed.
+    virtual void abortJob() noexcept = 0;
+    // Releases the printer; also aborts a job that was begun and not ended.
+    virtual void closePrinter() noexcept = 0;
+};
+
+} // namespace korvane::preview
