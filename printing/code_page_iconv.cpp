@@ -54,8 +54,9 @@ OemTable buildTable(CodePagePair pair) {
     return OemTable([&](char byte) { return converter.convertByte(byte); });
 }
 
-// Built once, on the first conversion or when the pair is chosen.
-std::optional<OemTable> activeTable;
+// Built once, on the first conversion or when the pair is chosen; each thread has its own, so that
+// the print server's printers convert their jobs at once, each with its own pair.
+thread_local std::optional<OemTable> activeTable;
 
 const OemTable& currentTable() {
     if (!activeTable) {

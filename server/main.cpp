@@ -1,0 +1,9 @@
+#include "printer_driver.h"
+#include "server_system.h"
+
+int main(int argc, char* argv[]) {
+    return papplMainloop(argc, argv, KORVANE_VERSION, nullptr,
+                         static_cast<int>(std::size(korvane::server::Drivers)), korvane::server::Drivers,
+                         nullptr, korvane::server::setUpDriver, nullptr, nullptr, korvane::server::makeSystem,
+                         nullptr, nullptr);
+}
