@@ -1,0 +1,159 @@
+// korvane-server with real printers: a file printer and a network printer at a raw-printer listener.
+#include "integration/program_run.h"
+#include "pwg_raster_writer.h"
+#include "test_server.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace korvane::test {
+namespace {
+
+using namespace std::string_literals;
+
+class ServerJobs : public testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new TestServer(); }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+
+    // Prints a file and waits for its end; the job's status when it ended.
+    static JobStatus print(const std::string& printer, const std::string& fileName, const std::string& format,
+                           const std::string& jobName, const JobAttributes& attributes = {}) {
+        const Submission submission = submitJob(*server, printer, fileName, format, jobName, attributes);
+        EXPECT_EQ(submission.status, IPP_STATUS_OK) << submission.message;
+        return waitForJobEnd(*server, printer, submission.jobId);
+    }
+
+    static TestServer* server;
+    TempDir folder;
+};
+TestServer* ServerJobs::server = nullptr;
+
+// Three pages of 66 lines and more, blank lines, and Cyrillic in code page 1251 to convert.
+std::string textDocument() {
+    std::string text;
+    for (int line = 1; line <= 150; ++line) {
+        text +=
+            line % 9 == 0 ? "\r\n"s : "Line " + std::to_string(line) + " \xCF\xF0\xE8\xE2\xE5\xF2 \xB9\r\n";
+    }
+    return text;
+}
+
+struct TextCase {
+    std::string name;
+    std::vector<std::string> korvanePrintOptions;
+    JobAttributes attributes;
+};
+
+void PrintTo(const TextCase& textCase, std::ostream* out) {
+    *out << textCase.name;
+}
+
+class TextJobs : public ServerJobs, public testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextJobs, ArriveAsKorvanePrintWritesThem) {
+    const std::string document = folder.write("document.txt", textDocument());
+    std::vector<std::string> command{KORVANE_PRINT_PROGRAM, "-q", "-o", folder.pathOf("expected.prn")};
+    command.insert(command.end(), GetParam().korvanePrintOptions.begin(),
+                   GetParam().korvanePrintOptions.end());
+    command.push_back(document);
+    const ProgramResult expected = runProgram(command);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+
+    const std::string jobName = "text-" + GetParam().name;
+    const JobStatus status = print("file", document, "text/plain", jobName, GetParam().attributes);
+
+    EXPECT_EQ(status.state, IPP_JSTATE_COMPLETED) << status.message;
+    EXPECT_EQ(server->fileOutput(jobName), readWholeFile(folder.pathOf("expected.prn")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServerJobs, TextJobs,
+    testing::Values(
+        TextCase{"standard_automatic",
+                 {"-m", "standard", "--codepages", "1251:866"},
+                 {{"korvane-mode", "standard"}, {"korvane-codepages", "1251:866"}}},
+        TextCase{"standard_elite_automatic_short_pages",
+                 {"-m", "standard-elite", "-l", "20", "--codepages", "1251:866"},
+                 {{"korvane-mode", "standard-elite"},
+                  {"korvane-page-lines", "20"},
+                  {"korvane-codepages", "1251:866"}}},
+        TextCase{"condensed_manual",
+                 {"-m", "condensed", "--manual-feed", "30", "--codepages", "1251:866"},
+                 {{"korvane-mode", "condensed"},
+                  {"korvane-feed", "manual"},
+                  {"korvane-page-length", "30"},
+                  {"korvane-codepages", "1251:866"}}},
+        TextCase{"condensed_elite_manual_long_pages",
+                 {"-m", "condensed-elite", "-l", "80", "--manual-feed", "72", "--codepages", "1251:866"},
+                 {{"korvane-mode", "condensed-elite"},
+                  {"korvane-page-lines", "80"},
+                  {"korvane-feed", "manual"},
+                  {"korvane-page-length", "72"},
+                  {"korvane-codepages", "1251:866"}}},
+        TextCase{"unconverted", {"--no-convert"}, {{"korvane-convert", "false"}}},
+        TextCase{"other_code_pages", {"--codepages", "1250:852"}, {{"korvane-codepages", "1250-852"}}}),
+    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+TEST_F(ServerJobs, RawJobArrivesUnchanged) {
+    std::string bytes = "\x1B@\x1B"s + "x1raw";
+    for (int byte = 0; byte < 256; ++byte) {
+        bytes += static_cast<char>(byte);
+    }
+    const std::string before = server->socketOutput();
+    for (const char* format : {"application/vnd.cups-raw", "application/octet-stream"}) {
+        const JobStatus status = print("socket", folder.write("raw.prn", bytes), format, "raw");
+        EXPECT_EQ(status.state, IPP_JSTATE_COMPLETED) << format << ": " << status.message;
+    }
+    EXPECT_EQ(server->socketOutput(), before + bytes + bytes);
+}
+
+TEST_F(ServerJobs, RasterArrivesAsBitImageOfItsDots) {
+    // Two columns of dots at the 8-dot mode's own resolution: a full one and one with every other dot.
+    RasterPage page{16, 8,         120,
+                    72, "black_1", [](int x, int y) { return x == 0 || (x == 2 && y % 2 == 0) ? 255 : 0; }};
+    const std::string fileName = folder.pathOf("dots.pwg");
+    writePwgRaster(fileName, {page});
+
+    // A client renders at the resolution it asks for.
+    const JobStatus status =
+        print("file", fileName, "image/pwg-raster", "raster-dots", {{"printer-resolution", "120x72dpi"}});
+
+    EXPECT_EQ(status.state, IPP_JSTATE_COMPLETED) << status.message;
+    EXPECT_EQ(server->fileOutput("raster-dots"), "\x1B@\x1B*\x01\x03\x00\xFF\x00\xAA\r\f"s);
+}
+
+TEST_F(ServerJobs, TwentyFourPinPrinterGetsTheTwentyFourDotMode) {
+    RasterPage page{4, 24, 180, 180, "black_1", [](int x, int y) { return x == 1 && y == 23 ? 255 : 0; }};
+    const std::string fileName = folder.pathOf("dots24.pwg");
+    writePwgRaster(fileName, {page});
+
+    const JobStatus status = print("file", fileName, "image/pwg-raster", "raster-24",
+                                   {{"korvane-pins", "24"}, {"printer-resolution", "180dpi"}});
+
+    EXPECT_EQ(status.state, IPP_JSTATE_COMPLETED) << status.message;
+    EXPECT_EQ(server->fileOutput("raster-24"), "\x1B@\x1B*\x27\x02\x00\x00\x00\x00\x00\x00\x01\r\f"s);
+}
+
+// PAPPL 1.3.1 looks for document-format-supported among the wrong attributes when it creates a job,
+// so a format no filter takes is stopped when the job runs, before anything reaches the printer.
+TEST_F(ServerJobs, FormatItDoesNotPrintIsAbortedBeforeItPrints) {
+    const JobStatus status = print("file", folder.write("doc.pdf", "%PDF-1.4\n"), "application/pdf", "pdf");
+    EXPECT_EQ(status.state, IPP_JSTATE_ABORTED);
+    EXPECT_EQ(server->fileOutput("pdf"), "");
+}
+
+TEST_F(ServerJobs, ValueThePrinterDoesNotTakeAbortsTheJobWithTheReason) {
+    const JobStatus status = print("file", folder.write("short.txt", "text\r\n"), "text/plain", "bad-mode",
+                                   {{"korvane-mode", "bold"}});
+    EXPECT_EQ(status.state, IPP_JSTATE_ABORTED);
+    EXPECT_NE(status.message.find("korvane-mode"), std::string::npos) << status.message;
+    EXPECT_EQ(server->fileOutput("bad-mode"), ""); // the file printer makes the file when the job starts
+}
+
+} // namespace
+} // namespace korvane::test

@@ -1,0 +1,174 @@
+#include "test_server.h"
+
+#include "integration/program_run.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace korvane::test {
+namespace {
+
+const std::string Fixture = KORVANE_SERVER_FIXTURE;
+
+struct HttpCloser {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+struct IppDeleter {
+    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+using Connection = std::unique_ptr<http_t, HttpCloser>;
+using Response = std::unique_ptr<ipp_t, IppDeleter>;
+
+Connection connect(const TestServer& server) {
+    Connection http(httpConnect2("localhost", server.port(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED,
+                                 1, 30000, nullptr));
+    if (!http) {
+        throw std::runtime_error("cannot connect to the server: " + std::string(cupsLastErrorString()));
+    }
+    return http;
+}
+
+ipp_t* newRequest(ipp_op_t operation, const TestServer& server, const std::string& printer) {
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 server.printerUri(printer).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, "tester");
+    return request;
+}
+
+std::string allValues(ipp_t* response, const char* name) {
+    ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);
+    if (attribute == nullptr) {
+        return {};
+    }
+    char text[2048];
+    ippAttributeString(attribute, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+TestServer::TestServer() {
+    start();
+}
+
+TestServer::~TestServer() {
+    stop();
+}
+
+void TestServer::start() {
+    const ProgramResult started =
+        runProgram({Fixture, "start", KORVANE_SERVER_PROGRAM, folder_.path().string()});
+    if (started.status != 0) {
+        throw std::runtime_error("the server did not start: " + started.err);
+    }
+    port_ = std::stoi(readWholeFile(folder_.pathOf("port")));
+}
+
+void TestServer::stop() {
+    runProgram({Fixture, "stop", folder_.path().string()});
+}
+
+int TestServer::run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{Fixture, "run", folder_.path().string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return runProgram(command).status;
+}
+
+std::string TestServer::printerUri(const std::string& printer) const {
+    return "ipp://localhost:" + std::to_string(port_) + "/ipp/print/" + printer;
+}
+
+std::string TestServer::fileOutput(const std::string& jobName) const {
+    return readWholeFile(folder_.pathOf("file-out/" + jobName + ".prn"));
+}
+
+std::string TestServer::socketOutput() const {
+    std::vector<std::filesystem::path> jobs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path() / "socket-out")) {
+        if (entry.path().extension() == ".prn") {
+            jobs.push_back(entry.path());
+        }
+    }
+    std::sort(jobs.begin(), jobs.end());
+    std::string bytes;
+    for (const auto& job : jobs) {
+        bytes += readWholeFile(job.string());
+    }
+    return bytes;
+}
+
+Submission submitJob(const TestServer& server, const std::string& printer, const std::string& fileName,
+                     const std::string& format, const std::string& jobName, const JobAttributes& attributes) {
+    const Connection http = connect(server);
+    ipp_t* request = newRequest(IPP_OP_PRINT_JOB, server, printer);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobName.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, format.c_str());
+    cups_option_t* options = nullptr;
+    int count = 0;
+    for (const auto& [name, value] : attributes) {
+        count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+    }
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    cupsFreeOptions(count, options);
+    const Response response(
+        cupsDoFileRequest(http.get(), request, ("/ipp/print/" + printer).c_str(), fileName.c_str()));
+    Submission submission;
+    submission.status = cupsLastError();
+    submission.message = cupsLastErrorString();
+    if (response) {
+        submission.jobId = ippGetInteger(ippFindAttribute(response.get(), "job-id", IPP_TAG_INTEGER), 0);
+    }
+    return submission;
+}
+
+JobStatus jobStatus(const TestServer& server, const std::string& printer, int jobId) {
+    const Connection http = connect(server);
+    ipp_t* request = newRequest(IPP_OP_GET_JOB_ATTRIBUTES, server, printer);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    const Response response(cupsDoRequest(http.get(), request, ("/ipp/print/" + printer).c_str()));
+    JobStatus status;
+    if (response) {
+        status.state = static_cast<ipp_jstate_t>(
+            ippGetInteger(ippFindAttribute(response.get(), "job-state", IPP_TAG_ENUM), 0));
+        status.reasons = allValues(response.get(), "job-state-reasons");
+        status.message = allValues(response.get(), "job-state-message");
+    }
+    return status;
+}
+
+JobStatus waitForJobEnd(const TestServer& server, const std::string& printer, int jobId,
+                        std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    JobStatus status = jobStatus(server, printer, jobId);
+    while (status.state < IPP_JSTATE_CANCELED && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        status = jobStatus(server, printer, jobId);
+    }
+    return status;
+}
+
+ipp_status_t cancelJob(const TestServer& server, const std::string& printer, int jobId) {
+    const Connection http = connect(server);
+    ipp_t* request = newRequest(IPP_OP_CANCEL_JOB, server, printer);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    const Response response(cupsDoRequest(http.get(), request, ("/ipp/print/" + printer).c_str()));
+    return cupsLastError();
+}
+
+std::string printerState(const TestServer& server, const std::string& printer) {
+    const Connection http = connect(server);
+    ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, server, printer);
+    const Response response(cupsDoRequest(http.get(), request, ("/ipp/print/" + printer).c_str()));
+    if (!response) {
+        return {};
+    }
+    return allValues(response.get(), "printer-state") + ": " +
+           allValues(response.get(), "printer-state-reasons");
+}
+
+} // namespace korvane::test
