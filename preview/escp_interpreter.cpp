@@ -130,10 +130,10 @@ private:
 
     bool doubleWide() const { return doubleWidth_ || doubleWidthLine_; }
 
-    std::int32_t advance() const {
-        const std::int32_t width = columnWidth() + extraSpace_;
-        return doubleWide() ? 2 * width : width;
-    }
+    // A character's cell, and how far the head moves past it: ESC SP adds its space beside the
+    // character, doubled with it.
+    std::int32_t characterWidth() const { return doubleWide() ? 2 * columnWidth() : columnWidth(); }
+    std::int32_t advance() const { return characterWidth() + (doubleWide() ? 2 * extraSpace_ : extraSpace_); }
 
     Attributes attributes() const {
         using namespace attribute;
@@ -142,6 +142,8 @@ private:
         result |= doubleStrike_ ? DoubleStrike : 0;
         result |= italic_ ? Italic : 0;
         result |= underline_ ? Underline : 0;
+        result |= strikeThrough_ ? StrikeThrough : 0;
+        result |= overscore_ ? Overscore : 0;
         result |= condensed_ && pitch_ != 15 && !hmi_ ? Condensed : 0;
         result |= doubleWide() ? DoubleWidth : 0;
         result |= doubleHeight_ ? DoubleHeight : 0;
@@ -166,7 +168,7 @@ private:
     }
 
     void print(char32_t code, Attributes extra = 0) {
-        const std::int32_t width = advance();
+        const std::int32_t width = characterWidth();
         if (x_ + width > rightMargin_ && x_ > leftMargin_) {
             lineFeed(lineSpacing_);
         }
@@ -174,12 +176,14 @@ private:
                     width, doubleHeight_ ? 2 * LineHeight : LineHeight,
                     code,  static_cast<Attributes>(attributes() | extra)};
         if (script_ != Script::None) {
-            glyph.height /= 2;
-            glyph.y += script_ == Script::Sub ? glyph.height : 0;
+            // Smaller characters at the top or the bottom of the line.
+            const std::int32_t full = glyph.height;
+            glyph.height = full * ScriptSize::num / ScriptSize::den;
+            glyph.y += script_ == Script::Sub ? full - glyph.height : 0;
         }
         glyphIndex_.add(page_.glyphs, glyph);
         lowest_ = std::max(lowest_, glyph.y);
-        x_ += width;
+        x_ += advance();
     }
 
     // Tab stops are columns of the current pitch (double width aside) from the left margin, so
@@ -300,9 +304,9 @@ private:
                 assignTable(d[0], d[1], d[2]);
             }
             return;
-        case '-':
-            if (d.size() >= 3 && d[1] == 1) {
-                underline_ = d[2] != 0;
+        case '-': // m, the line (1 under, 2 through, 3 over), its style (0: none)
+            if (d.size() >= 3 && d[1] >= 1 && d[1] <= 3) {
+                (d[1] == 1 ? underline_ : d[1] == 2 ? strikeThrough_ : overscore_) = d[2] != 0;
             }
             return;
         default:
@@ -646,7 +650,7 @@ private:
         hmi_.reset();
         extraSpace_ = 0;
         condensed_ = doubleWidth_ = doubleWidthLine_ = doubleHeight_ = false;
-        bold_ = doubleStrike_ = italic_ = underline_ = false;
+        bold_ = doubleStrike_ = italic_ = underline_ = strikeThrough_ = overscore_ = false;
         script_ = Script::None;
         lineSpacing_ = LineHeight;
         formLength_ = paper_.formLength;
@@ -751,6 +755,8 @@ private:
     bool doubleStrike_ = false;
     bool italic_ = false;
     bool underline_ = false;
+    bool strikeThrough_ = false;
+    bool overscore_ = false;
     Script script_ = Script::None;
     std::int32_t lineSpacing_ = LineHeight;
     std::int32_t formLength_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ratio>
 #include <vector>
 
 namespace korvane::preview {
@@ -20,11 +21,18 @@ inline constexpr Attributes DoubleWidth = 1 << 5;
 inline constexpr Attributes DoubleHeight = 1 << 6;
 inline constexpr Attributes Superscript = 1 << 7;
 inline constexpr Attributes Subscript = 1 << 8;
+inline constexpr Attributes StrikeThrough = 1 << 9;
+inline constexpr Attributes Overscore = 1 << 10;
 } // namespace attribute
 
+// Superscript and subscript characters are this much of a character's size, in a cell of the full
+// width.
+using ScriptSize = std::ratio<2, 3>;
+
 // One printed character. It fills the cell [x, x + width) x [y, y + height): width is its pitch
-// (double width included), height is its nominal size, 1/6 in for ordinary text (a 10 cpi
-// character is then a 12 pt monospaced glyph). y is where the head's top pin was.
+// (double width included; ESC SP's extra space lies beside the cell), height is its nominal size,
+// 1/6 in for ordinary text, ScriptSize of it for superscript and subscript. y is where the top
+// of the character is.
 // Spaces are placed too, so that underlining runs through them.
 struct Glyph {
     std::int32_t x = 0;

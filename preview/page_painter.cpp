@@ -10,11 +10,15 @@ namespace {
 
 constexpr double PointsPerUnit = 72.0 / UnitsPerInch;
 // The font's size as a fraction of the cell's height: small enough that accented capitals stay in
-// their line, large enough that text extraction still sees a 10 cpi glyph as filling its cell.
+// their line, large enough that text extraction still sees a 10 cpi glyph as filling its cell
+// (pdftotext measures blanks by the font's height: at 0.7 it reads a blank as three).
 constexpr double EmPerCell = 0.9;
-// The underline below the baseline, and its thickness, as fractions of the cell's height.
+// The underline below the baseline as a fraction of the cell's height, the strike-through above
+// it as a fraction of the font's size (the middle of a lowercase letter).
 constexpr double UnderlineBelowBaseline = 0.1;
-constexpr double UnderlineThickness = 0.05;
+constexpr double StrikeThroughAboveBaseline = 0.35;
+constexpr double ScoreThickness = 0.05;
+constexpr double ScriptScale = static_cast<double>(ScriptSize::num) / ScriptSize::den;
 // Italic characters lean by this much of their height.
 constexpr double Slant = 0.2;
 
@@ -24,9 +28,11 @@ double points(std::int32_t units) {
     return units * PointsPerUnit;
 }
 
+constexpr Attributes Scripts = attribute::Superscript | attribute::Subscript;
+
 bool sameFont(const Glyph& first, const Glyph& second) {
     return first.width == second.width && first.height == second.height &&
-           ((first.attributes ^ second.attributes) & (Heavy | attribute::Italic)) == 0;
+           ((first.attributes ^ second.attributes) & (Heavy | attribute::Italic | Scripts)) == 0;
 }
 
 } // namespace
@@ -49,7 +55,9 @@ void PagePainter::paint(cairo_t* context, const Page& page) {
         showRun(context, {start, stop});
         start = stop;
     }
-    underline(context, page);
+    for (const Attributes line : {attribute::Underline, attribute::StrikeThrough, attribute::Overscore}) {
+        scoreLines(context, page, line);
+    }
     dots(context, page);
 }
 
@@ -57,7 +65,10 @@ void PagePainter::showRun(cairo_t* context, const Run& run) {
     const Glyph& model = *run.first;
     const MonospaceFont::Weight weight =
         (model.attributes & Heavy) != 0 ? MonospaceFont::Bold : MonospaceFont::Regular;
-    const double width = points(model.width);
+    // A superscript or subscript keeps the full character's proportions, smaller and centred in its cell.
+    const bool script = (model.attributes & Scripts) != 0;
+    const double width = points(model.width) * (script ? ScriptScale : 1);
+    const double inset = (points(model.width) - width) / 2;
     const double height = points(model.height);
     const double size = EmPerCell * height;
     const double baseline = points(model.y) + font_.ascentPerEm() * size;
@@ -72,7 +83,7 @@ void PagePainter::showRun(cairo_t* context, const Run& run) {
         const std::size_t before = text_.size();
         appendUtf8(text_, glyph->code);
         clusters_.push_back({static_cast<int>(text_.size() - before), 1});
-        glyphs_.push_back({font_.glyph(weight, glyph->code), points(glyph->x), baseline});
+        glyphs_.push_back({font_.glyph(weight, glyph->code), points(glyph->x) + inset, baseline});
     }
     if (glyphs_.empty()) {
         return;
@@ -87,8 +98,8 @@ void PagePainter::showRun(cairo_t* context, const Run& run) {
                            static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
 }
 
-void PagePainter::underline(cairo_t* context, const Page& page) {
-    // Neighbouring underlined cells make one stroke.
+void PagePainter::scoreLines(cairo_t* context, const Page& page, Attributes line) {
+    // Neighbouring cells with the line make one stroke.
     bool open = false;
     double left = 0;
     double right = 0;
@@ -100,14 +111,18 @@ void PagePainter::underline(cairo_t* context, const Page& page) {
         }
         open = false;
     };
+    const double baselinePerHeight = font_.ascentPerEm() * EmPerCell;
+    const double offset = line == attribute::Underline ? baselinePerHeight + UnderlineBelowBaseline
+                          : line == attribute::StrikeThrough
+                              ? baselinePerHeight - StrikeThroughAboveBaseline * EmPerCell
+                              : 0;
     for (const Glyph& glyph : page.glyphs) {
-        if ((glyph.attributes & attribute::Underline) == 0) {
+        if ((glyph.attributes & line) == 0) {
             continue;
         }
         const double height = points(glyph.height);
-        const double glyphTop =
-            points(glyph.y) + (font_.ascentPerEm() * EmPerCell + UnderlineBelowBaseline) * height;
-        const double glyphThickness = UnderlineThickness * height;
+        const double glyphTop = points(glyph.y) + offset * height;
+        const double glyphThickness = ScoreThickness * height;
         const double glyphLeft = points(glyph.x);
         if (!open || glyphTop != top || glyphThickness != thickness || glyphLeft != right) {
             close();

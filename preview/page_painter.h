@@ -11,8 +11,9 @@ namespace korvane::preview {
 
 // Draws pages on cairo contexts whose unit is the point: every character in the monospaced font
 // scaled to fill its cell (its pitch wide, its nominal size high), as real text with its Unicode
-// characters so that a PDF's text can be searched and copied; underlines under their cells; bit
-// image dots as round dots.
+// characters so that a PDF's text can be searched and copied; superscripts and subscripts smaller
+// in their cells; underlines, strike-throughs and overscores along their cells; bit image dots as
+// round dots.
 class PagePainter {
 public:
     explicit PagePainter(const MonospaceFont& font) : font_(font) {}
@@ -22,7 +23,7 @@ public:
 private:
     struct Run;
     void showRun(cairo_t* context, const Run& run);
-    void underline(cairo_t* context, const Page& page);
+    void scoreLines(cairo_t* context, const Page& page, Attributes line);
     void dots(cairo_t* context, const Page& page);
 
     const MonospaceFont& font_;

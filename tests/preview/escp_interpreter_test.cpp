@@ -218,8 +218,15 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"Subscript", bytes({ESC, 'S', 1}), Pica, Subscript},
         AttributeCase{"EscTEndsScripts", bytes({ESC, 'S', 1, ESC, 'T'}), Pica, 0},
         AttributeCase{"HorizontalMotionIndex", bytes({ESC, 'c', 40, 0}), 80, 0},
-        AttributeCase{"ExtraSpace", bytes({ESC, ' ', 6}), Pica + 24, 0},
+        AttributeCase{"ExtraSpaceLeavesTheCharacterItsWidth", bytes({ESC, ' ', 6}), Pica, 0},
         AttributeCase{"UnderlineByScoreCommand", bytes({ESC, '(', '-', 3, 0, 1, 1, 1}), Pica, Underline},
+        AttributeCase{"StrikeThroughByScoreCommand", bytes({ESC, '(', '-', 3, 0, 1, 2, 1}), Pica,
+                      StrikeThrough},
+        AttributeCase{"OverscoreByScoreCommand", bytes({ESC, '(', '-', 3, 0, 1, 3, 2}), Pica, Overscore},
+        AttributeCase{"ScoreStyleZeroEndsTheLine",
+                      bytes({ESC, '(', '-', 3, 0, 1, 2, 1, ESC, '(', '-', 3, 0, 1, 2, 0}), Pica, 0},
+        AttributeCase{"ResetEndsStrikeThroughAndOverscore",
+                      bytes({ESC, '(', '-', 3, 0, 1, 2, 1, ESC, '(', '-', 3, 0, 1, 3, 1, ESC, '@'}), Pica, 0},
         AttributeCase{"ItalicTableUpperEscapeStartsACommand", bytes({ESC, 't', 0, 0x9B, 'E'}), Pica, Bold},
         AttributeCase{"ResetCancelsEverything", bytes({ESC, '!', 0xFF, ESC, 'g', ESC, '@'}), Pica, 0}),
     [](const auto& info) { return info.param.name; });
@@ -250,6 +257,49 @@ TEST(GlyphPlacement, LettersSitAtTheirLinesTopInSixthsOfAnInch) {
     EXPECT_EQ(pages[0].glyphs[0].y, 0);
     EXPECT_EQ(pages[0].glyphs[1].y, UnitsPerInch / 6);
     EXPECT_EQ(pages[0].glyphs[1].height, UnitsPerInch / 6);
+}
+
+struct SpacingCase {
+    const char* name;
+    std::string stream; // before "AB"
+    std::int32_t width;
+    std::int32_t step; // from A to B
+};
+
+void PrintTo(const SpacingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ExtraSpaceTest : public testing::TestWithParam<SpacingCase> {};
+
+// ESC SP n puts n/180 in between characters and leaves the characters as they are.
+TEST_P(ExtraSpaceTest, LiesBetweenCharacters) {
+    const auto pages = interpret(GetParam().stream + "AB");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].glyphs.size(), 2u);
+    EXPECT_EQ(pages[0].glyphs[0].width, GetParam().width);
+    EXPECT_EQ(pages[0].glyphs[1].width, GetParam().width);
+    EXPECT_EQ(pages[0].glyphs[1].x - pages[0].glyphs[0].x, GetParam().step);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pitches, ExtraSpaceTest,
+    testing::Values(SpacingCase{"Pica", bytes({ESC, ' ', 18}), Pica, Pica + 72},
+                    SpacingCase{"DoubleWidthDoublesIt", bytes({ESC, 'W', 1, ESC, ' ', 18}), 2 * Pica,
+                                2 * Pica + 144},
+                    SpacingCase{"ResetEndsIt", bytes({ESC, ' ', 18, ESC, '@'}), Pica, Pica}),
+    [](const auto& info) { return info.param.name; });
+
+// Superscript and subscript characters are two thirds of the line high, at its top or its bottom.
+TEST(GlyphPlacement, ScriptsAreSmallerAtTheTopOrTheBottom) {
+    const auto pages = interpret(bytes({ESC, 'S', 0}) + "A" + bytes({ESC, 'S', 1}) + "B");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].glyphs.size(), 2u);
+    EXPECT_EQ(pages[0].glyphs[0].y, 0);
+    EXPECT_EQ(pages[0].glyphs[0].height, 80);
+    EXPECT_EQ(pages[0].glyphs[1].y, 40);
+    EXPECT_EQ(pages[0].glyphs[1].height, 80);
+    EXPECT_EQ(pages[0].glyphs[1].width, Pica);
 }
 
 TEST(GlyphPlacement, SpacesArePlacedSoThatUnderlineRunsThroughThem) {

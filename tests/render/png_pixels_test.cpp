@@ -37,9 +37,13 @@ std::string stream() {
            "\x1B-\x01"
            "abc def\x1B-\x00 klm\n"s + // underlined, then not
            bitImage +
-           "\n"s +                                      // a bit image
-           "\x0F"s + std::string(20, '|') + "\x12\n"s + // condensed bars
-           "\x1B*\x27\x3C\x00"s + oneDotLine + "\n"s;   // 24-dot columns, the top pin only
+           "\n"s +                                                         // a bit image
+           "\x0F"s + std::string(20, '|') + "\x12\n"s +                    // condensed bars
+           "\x1B*\x27\x3C\x00"s + oneDotLine + "\n"s +                     // 24-dot columns, the top pin only
+           "\x1B(-\x03\x00\x01\x02\x01    \x1B(-\x03\x00\x01\x02\x00"s +   // struck-through blanks
+           "\x1B(-\x03\x00\x01\x03\x01    \x1B(-\x03\x00\x01\x03\x00\n"s + // overscored blanks
+           "\x1BS\x00\xDB\x1BT\n"s +                                       // a superscript full block
+           "\x1B \x24\xDB\xDB\x1B \x00\n"s;                                // two blocks 1/5 in apart
 }
 
 struct Picture {
@@ -220,6 +224,48 @@ TEST_F(PngPixels, OneDotLineIsAsThickAsThePinsDot) {
         thickness += picture_.darknessAtPixel(x, y);
     }
     EXPECT_NEAR(thickness, Resolution / 120, 0.2);
+}
+
+// Rows of the line (from its top, in pixels) with ink between two x positions in page units.
+std::vector<int> inkedRows(const Picture& picture, int line, std::int32_t left, std::int32_t right) {
+    std::vector<int> rows;
+    const int top = Picture::pixels(line * Line);
+    for (int y = top; y < Picture::pixels((line + 1) * Line); ++y) {
+        for (int x = Picture::pixels(left) + 1; x < Picture::pixels(right) - 1; ++x) {
+            if (picture.inkAtPixel(x, y)) {
+                rows.push_back(y - top);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST_F(PngPixels, StrikeThroughCrossesTheMiddleAndOverscoreRunsAlongTheTop) {
+    const auto struck = inkedRows(picture_, 7, PrintLeft, PrintLeft + 4 * Pica);
+    ASSERT_FALSE(struck.empty()) << "no strike-through";
+    EXPECT_GE(struck.front(), Picture::pixels(Line * 2 / 5));
+    EXPECT_LE(struck.back(), Picture::pixels(Line * 3 / 4));
+    const auto overscored = inkedRows(picture_, 7, PrintLeft + 4 * Pica, PrintLeft + 8 * Pica);
+    ASSERT_FALSE(overscored.empty()) << "no overscore";
+    EXPECT_LE(overscored.back(), Picture::pixels(Line / 8));
+}
+
+// A superscript full block: two thirds of a cell wide in the middle of its cell, in the line's top.
+TEST_F(PngPixels, SuperscriptIsASmallerCharacterInAFullCell) {
+    const auto runs = picture_.inkRuns(Picture::pixels(8 * Line + Line / 4));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NEAR(runs[0].first, Picture::pixels(PrintLeft + Pica / 6), 1);
+    EXPECT_NEAR(runs[0].second + 1, Picture::pixels(PrintLeft + Pica * 5 / 6), 1);
+    EXPECT_TRUE(picture_.inkRuns(Picture::pixels(8 * Line + Line * 9 / 10)).empty());
+}
+
+TEST_F(PngPixels, ExtraSpaceSeparatesFullCells) {
+    const auto runs = picture_.inkRuns(middleOf(9));
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NEAR(runs[0].second + 1 - runs[0].first, Picture::pixels(Pica), 1);
+    EXPECT_NEAR(runs[1].first, Picture::pixels(PrintLeft + Pica + UnitsPerInch / 5), 1);
+    EXPECT_NEAR(runs[1].second + 1 - runs[1].first, Picture::pixels(Pica), 1);
 }
 
 } // namespace
