@@ -160,6 +160,13 @@ LRESULT fieldMessage(HWND field, UINT message, WPARAM wParam, LPARAM lParam, Sta
             return 0;
         }
         break;
+    case WM_PAINT: {
+        // The edit control paints its whole client area, over the button too, and leaves the button's
+        // own region valid: the button must draw itself again.
+        const LRESULT result = DefSubclassProc(field, message, wParam, lParam);
+        InvalidateRect(state.button, nullptr, FALSE);
+        return result;
+    }
     case WM_SIZE:
         placeButton(field, state);
         break;

@@ -114,6 +114,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TypedKey>& info) { return std::string(info.param.name); });
 
 // The value is read from the text as it is now, thousands separators ignored.
+// The drop-down button draws a black arrow; the field's own painting must not cover it.
+TEST_F(NumberFieldTest, TheButtonStaysDrawnAfterTheFieldRepaints) {
+    const auto arrowOf = [this](int field) {
+        pump();
+        return darkPixelsOf(GetDlgItem(control(field), win32::calc_edit::ButtonId));
+    };
+    EXPECT_GT(arrowOf(id::edtPage1), 0) << "with the focus";
+    focus(id::chkFeed);
+    EXPECT_GT(arrowOf(id::edtPage1), 0) << "once the focus has left";
+    press(id::chkFeed);
+    EXPECT_GT(arrowOf(id::edtPage2), 0) << "once enabled";
+    press(id::chkFeed);
+    EXPECT_GT(arrowOf(id::edtPage2), 0) << "once disabled";
+}
+
 TEST_F(NumberFieldTest, TheValueIsTheTextReadAfresh) {
     const struct {
         const char* text;

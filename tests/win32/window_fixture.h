@@ -26,6 +26,10 @@ std::string classOf(HWND window);
 // A window's rectangle within its parent's client area.
 RECT rectInParent(HWND window);
 
+// How many pixels of a window, as last drawn, are dark (text, arrows, frame shadows). Under Wine the
+// window's DC reads what was drawn there, whatever covers it on the screen.
+int darkPixelsOf(HWND window);
+
 // Clicks with the mouse at a point of a window's client area: button down, then up.
 void clickAt(HWND window, int x, int y);
 // Posts a key press (down, character, up) as the keyboard would, to the window with the focus.
