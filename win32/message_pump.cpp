@@ -1,10 +1,12 @@
 #include "win32/message_pump.h"
 
+#include "win32/window_keys.h"
+
 namespace korvane::win32 {
 
 void dispatchMessage(MSG& message) {
     const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root && IsDialogMessageA(root, &message))
+    if (root && (window_keys::handle(root, message) || IsDialogMessageA(root, &message)))
         return;
     TranslateMessage(&message);
     DispatchMessageA(&message);

@@ -258,6 +258,21 @@ protected:
     FileSpooler spooler;
 };
 
+// Alt+F4 as the keyboard sends it: to the control with the focus, with Alt held.
+using ClosingTest = StartUpTest;
+
+TEST_F(ClosingTest, AltF4ClosesTheWindowFromEveryControl) {
+    for (const int focused : {id::cmbPrinters, id::cmbModes, id::edtPage1, id::chkFeed, id::btnPrint}) {
+        SCOPED_TRACE(focused);
+        openWindow(spooler);
+        focus(focused);
+        ASSERT_EQ(GetFocus(), control(focused));
+        PostMessageA(GetFocus(), WM_SYSKEYDOWN, VK_F4, LPARAM(1) << 29);
+        pump();
+        EXPECT_FALSE(IsWindow(window->handle()));
+    }
+}
+
 TEST_F(StartUpTest, TheFirstArgumentBecomesTheFileWhenItIsAnExistingFile) {
     const std::string file = dir.write("first.txt", "x\r\n");
     openWindow(spooler, {file, dir.write("second.txt", "y\r\n")});

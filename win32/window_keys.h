@@ -1,0 +1,13 @@
+#pragma once
+
+#include <windows.h>
+
+// Keys of a whole window that the dialog manager and the common controls do not handle as a user
+// expects, taken before either sees them.
+namespace korvane::win32::window_keys {
+
+// Alt+F4 closes the top-level window `root` from any of its controls. True when message was that
+// key and has been handled.
+bool handle(HWND root, const MSG& message);
+
+} // namespace korvane::win32::window_keys
