@@ -6,8 +6,9 @@
 // expects, taken before either sees them.
 namespace korvane::win32::window_keys {
 
-// Alt+F4 closes the top-level window `root` from any of its controls. True when message was that
-// key and has been handled.
+// Alt+F4 closes the top-level window `root` from any of its controls; Alt and a push button's
+// underlined letter press that button and leave the focus where it was. True when message was one
+// of these and has been handled.
 bool handle(HWND root, const MSG& message);
 
 } // namespace korvane::win32::window_keys

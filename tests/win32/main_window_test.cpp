@@ -195,13 +195,27 @@ TEST_F(MainWindowTest, AltPPressesPrintAndEscPressesNothing) {
     EXPECT_TRUE(IsWindow(window->handle()));
 
     // Print with no file: the job's own message.
-    PostMessageA(GetFocus(), WM_SYSKEYDOWN, 'P', LPARAM(1) << 29);
-    PostMessageA(GetFocus(), WM_SYSCHAR, 'p', LPARAM(1) << 29);
+    const HWND focused = GetFocus();
+    PostMessageA(focused, WM_SYSKEYDOWN, 'P', LPARAM(1) << 29);
+    PostMessageA(focused, WM_SYSCHAR, 'p', LPARAM(1) << 29);
     pump();
     ASSERT_EQ(watch.boxes.size(), 1u);
     EXPECT_EQ(watch.boxes[0].text, "File:  not exist.");
     EXPECT_EQ(watch.boxes[0].caption, "Korvane");
     EXPECT_FALSE(watch.boxes[0].hasIcon);
+
+    // The focus stays where it was, so Enter does not print a second time.
+    EXPECT_EQ(GetFocus(), focused);
+    postKey(GetFocus(), VK_RETURN, '\r');
+    pump();
+    EXPECT_EQ(watch.boxes.size(), 1u);
+}
+
+TEST_F(MainWindowTest, AltXClosesTheWindow) {
+    PostMessageA(GetFocus(), WM_SYSKEYDOWN, 'X', LPARAM(1) << 29);
+    PostMessageA(GetFocus(), WM_SYSCHAR, 'x', LPARAM(1) << 29);
+    pump();
+    EXPECT_FALSE(IsWindow(window->handle()));
 }
 
 TEST_F(MainWindowTest, EnterPressesTheFocusedButton) {
