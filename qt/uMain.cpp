@@ -9,6 +9,7 @@
 #include "qt/jv_link_label.h"
 #include "qt/left_caption_check_box.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -169,6 +170,9 @@ void TfmMain::placeControls() {
         const korvane::ui::Rect& place = layout.*control.rect;
         findChild<QWidget*>(control.name)->setGeometry(place.left, place.top, place.width, place.height);
     }
+    // The box keeps its right edge, so its list drops down wider where an entry would be cut off.
+    QAbstractItemView* modes = cmbModes->view();
+    modes->setMinimumWidth(modes->sizeHintForColumn(0) + 2 * modes->frameWidth());
 }
 
 void TfmMain::connectHandlers() {

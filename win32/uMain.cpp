@@ -12,6 +12,7 @@
 #include "win32/uAbout.h"
 #include "window_class.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <commdlg.h>
 #include <stdexcept>
@@ -51,6 +52,9 @@ void registerClass(WNDPROC windowProc) {
                               LoadIconA(program, "MAINICON"), smallIcon}))
         throw std::runtime_error("The main window's class cannot be registered");
 }
+
+// Room beside a drop-down list's entry for the list's borders and the entry's own margins, in design pixels.
+constexpr int ModeListMargins = 10;
 
 constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -117,9 +121,14 @@ void TfmMain::createControls() {
     SendMessageA(JvLinkLabel2, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     Label1 = createControl(id::Label1, "STATIC", texts::Label1, label);
     cmbModes = createControl(id::cmbModes, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
-    for (const char* mode : texts::PrintModes)
+    int widestMode = 0;
+    for (const char* mode : texts::PrintModes) {
         SendMessageA(cmbModes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
+        widestMode = std::max<int>(widestMode, textExtent(font, mode).cx);
+    }
     SendMessageA(cmbModes, CB_SETCURSEL, 0, 0);
+    // The box keeps its right edge, so its list drops down wider where an entry would be cut off.
+    SendMessageA(cmbModes, CB_SETDROPPEDWIDTH, WPARAM(widestMode + scale_(ModeListMargins)), 0);
     Label2 = createControl(id::Label2, "STATIC", texts::Label2, label);
     edtPage1 = calc_edit::create(window_, id::edtPage1, texts::InitialPageLines, bounds(layout_.edtPage1),
                                  font, scale_);

@@ -10,6 +10,7 @@
 #include "qt/jv_calc_edit.h"
 #include "qt/jv_link_label.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -52,6 +53,7 @@ private slots:
     void everyLabelKeepsAGapBeforeItsControl_data();
     void everyLabelKeepsAGapBeforeItsControl();
     void listsBoxesFieldsAndBarStartAtTheirDefaults();
+    void everyPrintModeShowsWholeInTheList();
     void keyboardPressesOnlyTheIntendedButtons();
     void tabWalksTheSettingsAndTheButtons();
     void chkFeedEnablesEdtPage2WhileUnticked();
@@ -260,6 +262,23 @@ void MainWindowTest::listsBoxesFieldsAndBarStartAtTheirDefaults() {
     QCOMPARE(control<QProgressBar>("pb")->value(), 0);
     QCOMPARE(control<TJvLinkLabel>("JvLinkLabel2")->caption(), QString("<link>About</link>\r\n"));
     QVERIFY(control<QToolButton>("btnHelp")->autoRaise());
+}
+
+// The print-mode box keeps its right edge and is narrower than its longest entry; the list that drops
+// down gives each entry the width its delegate asks for.
+void MainWindowTest::everyPrintModeShowsWholeInTheList() {
+    showWindow();
+    auto* modes = control<QComboBox>("cmbModes");
+    modes->showPopup();
+    QAbstractItemView* list = modes->view();
+    QTRY_VERIFY(list->isVisible());
+    for (int row = 0; row < modes->count(); ++row) {
+        const QModelIndex entry = list->model()->index(row, 0);
+        QVERIFY2(list->sizeHintForIndex(entry).width() <= list->viewport()->width(),
+                 qPrintable(modes->itemText(row)));
+    }
+    modes->hidePopup();
+    QCOMPARE(modes->geometry().right() + 1, scaled(144 + 113));
 }
 
 void MainWindowTest::keyboardPressesOnlyTheIntendedButtons() {

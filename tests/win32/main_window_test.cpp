@@ -142,6 +142,21 @@ TEST_F(MainWindowTest, ControlsStartWithTheirCaptionsAndDefaults) {
     EXPECT_EQ(SendMessageA(control(id::pb), PBM_GETPOS, 0, 0), 0);
 }
 
+// The print-mode box is narrower than its longest entry; its list drops down wide enough for each, with
+// room for the list's borders and the entry's margins.
+TEST_F(MainWindowTest, EveryPrintModeShowsWholeInTheList) {
+    const HWND modes = control(id::cmbModes);
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(modes, WM_GETFONT, 0, 0));
+    const int listWidth = int(SendMessageA(modes, CB_GETDROPPEDWIDTH, 0, 0));
+    const int margins = 2 * GetSystemMetrics(SM_CXEDGE) + 4;
+    for (const char* mode : ui::texts::PrintModes) {
+        SCOPED_TRACE(mode);
+        EXPECT_GE(listWidth, win32::textExtent(font, mode).cx + margins);
+    }
+    // The box itself keeps its place.
+    EXPECT_EQ(rectInParent(modes).right, ui::scaled(ui::MainLayout{}.cmbModes, scale()).right());
+}
+
 TEST_F(MainWindowTest, CheckBoxesShowTheirCaptionLeftAndNoButtonIsTheDefault) {
     for (const int box : {id::chkFeed, id::chkAnsiOem})
         EXPECT_TRUE(GetWindowLongA(control(box), GWL_STYLE) & BS_LEFTTEXT);
