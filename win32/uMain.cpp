@@ -55,6 +55,8 @@ void registerClass(WNDPROC windowProc) {
 
 // Room beside a drop-down list's entry for the list's borders and the entry's own margins, in design pixels.
 constexpr int ModeListMargins = 10;
+// The Print and Exit pictures' size in design pixels.
+constexpr int ButtonPictureSize = 16;
 
 constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -147,8 +149,8 @@ void TfmMain::createControls() {
 
     openFolderIcon_ = loadIcon(KORVANE_ICON_OPEN_FOLDER, 16);
     helpIcon_ = loadIcon(KORVANE_ICON_HELP, 16);
-    printerIcon_ = loadIcon(KORVANE_ICON_PRINTER, 16);
-    exitIcon_ = loadIcon(KORVANE_ICON_EXIT, 16);
+    printerIcon_ = loadIcon(KORVANE_ICON_PRINTER, scale_(ButtonPictureSize));
+    exitIcon_ = loadIcon(KORVANE_ICON_EXIT, scale_(ButtonPictureSize));
     btnFile =
         speed_button::create(window_, id::btnFile, openFolderIcon_.get(), false, bounds(layout_.btnFile));
 
