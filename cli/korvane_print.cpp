@@ -23,6 +23,7 @@
 namespace korvane::cli {
 namespace {
 
+constexpr std::string_view NoPrinterChosen = "no printer to print on";
 constexpr std::string_view NoPrinters =
     "no printers are set up; list them with -L, or print to a file with -o";
 
@@ -104,7 +105,7 @@ std::string failureReason(const Options& options, const Destination& destination
     if (reason.empty()) {
         return missingFileReason(options.file); // the job stopped before it asked the spooler
     }
-    return destination.whyNoPrinter.empty() ? reason : destination.whyNoPrinter;
+    return reason;
 }
 
 // Unlike the window's list, a listing that fails says why.
@@ -165,6 +166,12 @@ int runKorvanePrint(const std::vector<std::string>& arguments, std::FILE* output
     TerminalDisplay display(errorStream, showProgress, options.file);
     try {
         const Destination destination = chooseDestination(options);
+        if (destination.isPrinter && destination.printerName.empty()) {
+            // "Error open printer: ." would name no printer at all; say that none was found, and why.
+            std::fprintf(errorStream, "korvane-print: %s\n", std::string(NoPrinterChosen).c_str());
+            showReason(errorStream, destination.whyNoPrinter);
+            return JobFailed;
+        }
         FixedSettings settings(options, destination.printerName);
         bool completed = false;
         {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cups/cups.h>
 #include <optional>
+#include <thread>
 
 namespace korvane {
 namespace {
@@ -17,6 +18,8 @@ namespace {
 // Lookups, listing, job creation and cancelling each get this long, connecting included: a scheduler
 // answers them at once when it works.
 constexpr std::chrono::milliseconds RequestTimeout = std::chrono::seconds(5);
+// A scheduler that restarts is back within seconds; until then each attempt to reach it fails at once.
+constexpr std::chrono::milliseconds RetryPause(200);
 // libcups sends a document in pieces of at most 2 KiB, each with its own system calls; lines are
 // gathered into pieces of this size instead.
 constexpr std::size_t UploadPieceSize = 64 * 1024;
@@ -285,7 +288,7 @@ void CupsSpooler::confirmDocument() {
 
 void CupsSpooler::failDocument(const std::string& what) {
     cancelDocument();
-    throw SpoolerError(what);
+    throw SpoolerError(cancelFailure_.empty() ? what : what + "; " + cancelFailure_);
 }
 
 void CupsSpooler::cancelDocument() noexcept {
@@ -295,14 +298,40 @@ void CupsSpooler::cancelDocument() noexcept {
     // The connection may be in the middle of sending the document; closing it drops the upload, and
     // a fresh connection removes the job itself.
     connection_.reset();
-    try {
-        connection_ = connect();
-        cupsCancelJob2(connection_->get(), printer_.c_str(), jobId_, 0);
-    } catch (const std::exception&) {
-        // Unreachable: the scheduler drops a job whose document never ended.
-    }
+    cancelFailure_ = cancelJob();
     pending_.clear();
     jobId_ = 0;
+}
+
+// A scheduler that restarted keeps a half-sent job, held, and would print half of it once released:
+// the cancel is tried again until it is answered. Empty when the job will not print.
+std::string CupsSpooler::cancelJob() noexcept {
+    const auto deadline = std::chrono::steady_clock::now() + RequestTimeout;
+    for (;;) {
+        try {
+            connection_ = connect();
+            const ipp_status_t status = cupsCancelJob2(connection_->get(), printer_.c_str(), jobId_, 0);
+            if (status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_NOT_FOUND) {
+                return {};
+            }
+            if (status == IPP_STATUS_ERROR_NOT_POSSIBLE) {
+                // It has ended already: cancelled or aborted is fine, but it may also have printed.
+                return "job " + std::to_string(jobId_) + " on " + printer_ +
+                       " had already ended on the print server and may have printed";
+            }
+            if (status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && status != IPP_STATUS_ERROR_INTERNAL) {
+                return "job " + std::to_string(jobId_) + " on " + printer_ +
+                       " could not be cancelled and may still print: " + lastCupsError();
+            }
+        } catch (const std::exception&) {
+            // Not reachable yet: try again.
+        }
+        if (std::chrono::steady_clock::now() + RetryPause >= deadline) {
+            return "job " + std::to_string(jobId_) + " on " + printer_ +
+                   " could not be cancelled and may still print; cancel it on the print server";
+        }
+        std::this_thread::sleep_for(RetryPause);
+    }
 }
 
 void CupsSpooler::closePrinter() noexcept {

@@ -58,6 +58,7 @@ private:
     void upload(std::string_view bytes);
     void confirmDocument();
     [[noreturn]] void failDocument(const std::string& what);
+    std::string cancelJob() noexcept;
 
     CupsServerAddress server_;
     std::chrono::milliseconds stallTimeout_;
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<CupsConnection> connection_;
     int jobId_ = 0;       // a started document that has not ended yet
     std::string pending_; // written bytes not yet sent to the scheduler
+    std::string cancelFailure_; // why the last cancelled job may still print; empty when it will not
 };
 
 } // namespace korvane

@@ -232,5 +232,76 @@ TEST(CupsSpooler, FailsToWriteOnceTheSchedulerIsGone) {
     EXPECT_EQ(scheduler.printedJobs("Korvane-Doomed").size(), 0u);
 }
 
+// A scheduler that restarts mid-job keeps the half-sent job, held; released, it would print half a
+// document. The cancel waits for the scheduler to come back.
+TEST(CupsSpooler, CancelsAHalfSentJobOnceARestartedSchedulerIsBack) {
+    PrivateScheduler scheduler({"Korvane-Restarted"});
+    CupsSpooler spooler(scheduler.server());
+    spooler.openPrinter("Korvane-Restarted");
+    spooler.startDocument("restarted");
+    spooler.writeBytes(std::string(256 * 1024, 'x')); // more than one piece reaches the scheduler
+    scheduler.killScheduler();
+    std::thread restart([&] {
+        std::this_thread::sleep_for(1s);
+        scheduler.restartScheduler();
+    });
+    try {
+        spooler.writeBytes("last line\n");
+        spooler.endDocument();
+        ADD_FAILURE() << "a job the scheduler lost was reported as printed";
+    } catch (const SpoolerError& error) {
+        EXPECT_EQ(std::string(error.what()).find("may still print"), std::string::npos) << error.what();
+    }
+    restart.join();
+
+    const std::vector<PrivateScheduler::Job> jobs = scheduler.jobs("Korvane-Restarted");
+    ASSERT_EQ(jobs.size(), 1u) << "the restarted scheduler should still know the job";
+    EXPECT_EQ(jobs.front().state, IPP_JSTATE_CANCELED);
+    EXPECT_TRUE(scheduler.printedJobs("Korvane-Restarted").empty());
+}
+
+// When the scheduler stays away, the job cannot be cancelled: the reason names it and says so.
+TEST(CupsSpooler, NamesAJobItCouldNotCancel) {
+    PrivateScheduler scheduler({"Korvane-Away"});
+    CupsSpooler spooler(scheduler.server());
+    spooler.openPrinter("Korvane-Away");
+    spooler.startDocument("away");
+    spooler.writeBytes(std::string(256 * 1024, 'x'));
+    scheduler.killScheduler();
+    try {
+        spooler.writeBytes("last line\n");
+        spooler.endDocument();
+        ADD_FAILURE() << "a job the scheduler lost was reported as printed";
+    } catch (const SpoolerError& error) {
+        const std::string reason = error.what();
+        EXPECT_NE(reason.find("job 1 on Korvane-Away could not be cancelled and may still print"), std::string::npos)
+            << reason;
+        EXPECT_EQ(reason.find("Success"), std::string::npos) << reason;
+    }
+}
+
+// A scheduler that hangs and is then killed closes the connection without an error of its own; the
+// reason says what happened instead of the last request's "Success".
+TEST(CupsSpooler, SaysTheSchedulerClosedTheConnectionWhenItWasKilled) {
+    PrivateScheduler scheduler({"Korvane-Killed"});
+    CupsSpooler spooler(scheduler.server(), 3s);
+    spooler.openPrinter("Korvane-Killed");
+    spooler.startDocument("killed");
+    spooler.writeBytes("first line\n");
+    scheduler.freezeScheduler();
+    std::jthread kill([&] {
+        std::this_thread::sleep_for(1s);
+        scheduler.killScheduler(SIGKILL);
+    });
+    try {
+        spooler.endDocument();
+        ADD_FAILURE() << "a job the scheduler lost was reported as printed";
+    } catch (const SpoolerError& error) {
+        const std::string reason = error.what();
+        EXPECT_EQ(reason.find("Success"), std::string::npos) << reason;
+        EXPECT_NE(reason.find(scheduler.server()), std::string::npos) << reason;
+    }
+}
+
 } // namespace
 } // namespace korvane::test

@@ -100,7 +100,7 @@ TEST_F(KorvanePrintPrinting, WithoutADefaultPrinterUsesTheFirstListed) {
 TEST_F(KorvanePrintPrinting, FailsLikeTheWindowWhenThePrinterCannotBeOpenedAndSaysWhy) {
     PrivateScheduler scheduler({});
     const std::string noPrinters =
-        "korvane-print: Error open printer: .\n"
+        "korvane-print: no printer to print on\n"
         "korvane-print: no printers are set up; list them with -L, or print to a file with -o\n";
     const ProgramResult withoutName = runProgram({Program, "-H", scheduler.server(), input});
     EXPECT_EQ(withoutName.status, 1);
@@ -124,7 +124,7 @@ TEST_F(KorvanePrintPrinting, GivesUpOnASilentServer) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> table{
         {{Program, "-H", silent.address(), "-P", "Korvane-Queue", input},
          "korvane-print: Error open printer: Korvane-Queue.\n"},
-        {{Program, input}, "korvane-print: Error open printer: .\n"}};
+        {{Program, input}, "korvane-print: no printer to print on\n"}};
     for (const auto& [command, firstLine] : table) {
         const ProgramResult result = runProgram(command, {"CUPS_SERVER=" + silent.address()});
         EXPECT_EQ(result.status, 1) << firstLine;

@@ -162,6 +162,12 @@ pid_t PrivateScheduler::schedulerPid() const {
     return std::stoi(firstLineOf(folder_ / "cupsd.pid"));
 }
 
+void PrivateScheduler::restartScheduler() const {
+    if (const ProgramResult result = runProgram({CupsPrivate, "restart", folder_.string()}); result.status != 0) {
+        throw std::runtime_error("cups-private restart failed: " + result.err);
+    }
+}
+
 void PrivateScheduler::freezeScheduler() const {
     ::kill(schedulerPid(), SIGSTOP);
 }

@@ -48,6 +48,9 @@ public:
     // Ends the scheduler process alone (the listeners stay) and waits until it is gone; a frozen
     // scheduler needs SIGKILL.
     void killScheduler(int signal = SIGTERM) const;
+    // Starts the scheduler again on the same address with the state it kept, as a restarted print
+    // service; returns once it answers.
+    void restartScheduler() const;
     // Stops the scheduler process (SIGSTOP) as a hung server would be, and lets it go on (SIGCONT).
     void freezeScheduler() const;
     void resumeScheduler() const;

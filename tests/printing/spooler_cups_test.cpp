@@ -4,6 +4,8 @@
 #include "support/silent_server.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -46,6 +48,18 @@ std::string unreachableServer() {
     return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 }
 
+TEST(CupsSpoolerTest, APortWhereNothingListensIsReportedAsRefused) {
+    const std::string server = unreachableServer();
+    CupsSpooler spooler(server);
+    try {
+        spooler.openPrinter("Printer");
+        ADD_FAILURE() << "opened a printer on " << server;
+    } catch (const SpoolerError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot reach the print server " + server + ": " + std::strerror(ECONNREFUSED));
+    }
+}
+
 TEST(CupsSpoolerTest, AnUnreachableSchedulerListsNothingAndOpensNothing) {
     CupsSpooler spooler(unreachableServer());
     EXPECT_EQ(GetPrinterNames(spooler), std::vector<std::string>{});
@@ -65,6 +79,8 @@ TEST(CupsSpoolerTest, AServerThatCannotBeAskedFailsTheListingWithTheReason) {
             ADD_FAILURE() << server << " listed printers";
         } catch (const SpoolerError& error) {
             EXPECT_NE(std::string(error.what()).find(server), std::string::npos) << error.what();
+            // The system's own reason, not a guess: a closed port is not a host that is down.
+            EXPECT_EQ(std::string(error.what()).find("Host is down"), std::string::npos) << error.what();
         }
         EXPECT_EQ(GetPrinterNames(spooler), std::vector<std::string>{}) << server;
         EXPECT_EQ(spooler.defaultPrinterName(), "") << server;
