@@ -1,13 +1,16 @@
 #include "qt/uMain.h"
 
-#include "qt/uAbout.h"
-#include "qt/korvane_application.h"
-#include "qt/message_box.h"
-#include "resources/korvane_resources.h"
-#include "ui/main_texts.h"
+#include "preview/stream_pages.h"
 #include "qt/jv_calc_edit.h"
 #include "qt/jv_link_label.h"
+#include "qt/korvane_application.h"
 #include "qt/left_caption_check_box.h"
+#include "qt/message_box.h"
+#include "qt/preview_window.h"
+#include "qt/printer_menu.h"
+#include "qt/uAbout.h"
+#include "resources/korvane_resources.h"
+#include "ui/main_texts.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -182,6 +185,7 @@ void TfmMain::connectHandlers() {
     connect(btnHelp, &QToolButton::clicked, this, &TfmMain::btnHelpClick);
     connect(btnClose, &QPushButton::clicked, this, &TfmMain::btnCloseClick);
     connect(JvLinkLabel2, &TJvLinkLabel::linkClicked, this, &TfmMain::JvLinkLabel2LinkClick);
+    new PrinterMenu(cmbPrinters, presenter_);
 }
 
 void TfmMain::FormCreate(const QString& programFile, const QStringList& arguments) {
@@ -333,4 +337,13 @@ void TfmMain::showAboutBox() {
 
 void TfmMain::closeWindow() {
     close();
+}
+
+bool TfmMain::canShowPreview() {
+    return true;
+}
+
+void TfmMain::showPreview(const std::string& stream) {
+    auto* preview = new PreviewWindow(korvane::preview::pagesOfStream(stream), this);
+    preview->show();
 }

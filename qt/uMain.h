@@ -1,7 +1,7 @@
 #pragma once
 
-#include "qt/html_help.h"
 #include "printing/spooler.h"
+#include "qt/html_help.h"
 #include "ui/main_layout.h"
 #include "ui/main_presenter.h"
 #include "ui/main_view.h"
@@ -79,6 +79,8 @@ private:
     bool hasBuiltInHelp() override;
     void showAboutBox() override;
     void closeWindow() override;
+    bool canShowPreview() override;
+    void showPreview(const std::string& stream) override;
 
     HtmlHelp& help_;
     korvane::ui::MainPresenter presenter_;

@@ -5,6 +5,8 @@
 #include "printing/printer_list.h"
 #include "ui/error_text.h"
 #include "ui/help_file.h"
+#include "ui/preview_texts.h"
+#include "ui/stream_capture.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +14,27 @@
 #include <utility>
 
 namespace korvane::ui {
+
+namespace {
+
+// What a preview's job shows: its messages and nothing of its progress, which belongs to Print.
+class PreviewDisplay final : public JobDisplay {
+public:
+    explicit PreviewDisplay(MainView& view) : view_(view) {}
+
+    void setProgressMaximum(std::uint64_t) override {}
+    void setProgressPosition(std::uint64_t position) override { position_ = position; }
+    std::uint64_t progressPosition() override { return position_; }
+    void showPageCount(std::int64_t) override {}
+    void processEvents() override { view_.processEvents(); }
+    void showMessage(const std::string& text) override { view_.showMessage(text); }
+
+private:
+    MainView& view_;
+    std::uint64_t position_ = 0;
+};
+
+} // namespace
 
 MainPresenter::MainPresenter(MainView& view, Spooler& spooler) : view_(view), spooler_(spooler) {}
 
@@ -54,24 +77,59 @@ void MainPresenter::chkFeedClick() {
 }
 
 void MainPresenter::btnPrintClick() {
-    if (jobRunning_)
+    runJob([this] { PrintFile(view_.fileName()); });
+}
+
+std::vector<PrinterMenuItem> MainPresenter::printerMenu() {
+    return {
+        {PrinterCommand::Preview, texts::PreviewCommand, !jobRunning_ && view_.canShowPreview(), false, false,
+         false},
+    };
+}
+
+void MainPresenter::printerMenuClick(PrinterCommand command) {
+    switch (command) {
+    case PrinterCommand::Preview:
+        previewClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainPresenter::previewClick() {
+    if (!view_.canShowPreview())
         return;
+    StreamCapture capture;
+    PreviewDisplay display(view_);
+    bool printed = false;
+    const bool stays =
+        runJob([&] { printed = korvane::PrintFile(view_.fileName(), *this, display, capture); });
+    if (printed && stays)
+        trapped([&] { view_.showPreview(capture.stream()); });
+}
+
+bool MainPresenter::runJob(const std::function<void()>& job) {
+    if (jobRunning_)
+        return false;
     jobRunning_ = true;
     std::exception_ptr failure;
     try {
-        PrintFile(view_.fileName());
+        job();
     } catch (...) {
         failure = std::current_exception();
     }
     jobRunning_ = false;
     // The error box comes before a close asked for during the job, so that the close does not hide it.
+    const bool closing = std::exchange(closeRequested_, false);
     trapped([&] {
         showProgress();
         if (failure)
             view_.showErrorBox(errorBoxText(failure));
-        if (std::exchange(closeRequested_, false))
+        if (closing)
             view_.closeWindow();
     });
+    return !closing;
 }
 
 void MainPresenter::btnFileClick() {

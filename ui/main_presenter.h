@@ -4,6 +4,7 @@
 #include "printing/job_settings.h"
 #include "printing/spooler.h"
 #include "ui/main_view.h"
+#include "ui/printer_menu.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,13 @@ public:
     void btnPrintClick();
     void btnFileClick();
     void btnHelpClick();
+    // The printer list's menu as it stands now, and what its items do.
+    std::vector<PrinterMenuItem> printerMenu();
+    void printerMenuClick(PrinterCommand command);
+
+    // Preview: runs the job as Print would, with the window's settings, into memory, and shows its
+    // pages. Ignored while a job runs; a job that fails shows its message and no preview.
+    void previewClick();
     void btnCloseClick();
     void JvLinkLabel2LinkClick();
 
@@ -64,6 +72,9 @@ private:
     // Runs a handler, showing its error in the default error box.
     void trapped(const std::function<void()>& handler);
     void showProgress();
+    // Runs job with jobRunning_ set (not at all during another job); afterwards shows its error and
+    // does a close asked for meanwhile. False when the job did not run or the window is closing.
+    bool runJob(const std::function<void()>& job);
 
     MainView& view_;
     Spooler& spooler_;

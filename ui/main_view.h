@@ -52,6 +52,11 @@ public:
     virtual bool hasBuiltInHelp() { return false; }
     // ShowAboutBox with the window as owner; returns when the box has closed.
     virtual void showAboutBox() = 0;
+    // Whether the window can show a job's pages; Preview is offered only then.
+    virtual bool canShowPreview() { return false; }
+    // Opens the preview window on a job's raw stream, with the window as owner, and returns at once.
+    virtual void showPreview(const std::string& /*stream*/) {}
+
     // Asks the toolkit to close the window; the window then asks MainPresenter::requestClose.
     virtual void closeWindow() = 0;
 };

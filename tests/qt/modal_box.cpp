@@ -13,21 +13,29 @@ QList<QPointer<QTimer>>& watchers() {
     return running;
 }
 
-} // namespace
-
-void whenModalShows(std::function<void(QWidget*)> act) {
+void whenShows(QWidget* (*find)(), std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+    QObject::connect(timer, &QTimer::timeout, [timer, find, act] {
+        QWidget* shown = find();
+        if (!shown || !shown->isVisible())
             return;
         timer->stop();
         timer->deleteLater();
-        act(modal);
+        act(shown);
     });
     timer->start();
     watchers().append(timer);
+}
+
+} // namespace
+
+void whenModalShows(std::function<void(QWidget*)> act) {
+    whenShows(&QApplication::activeModalWidget, std::move(act));
+}
+
+void whenPopupShows(std::function<void(QWidget*)> act) {
+    whenShows(&QApplication::activePopupWidget, std::move(act));
 }
 
 void stopWatchingModals() {

@@ -17,6 +17,9 @@ struct SeenBox {
 // code that opens it; the watcher stops after one widget.
 void whenModalShows(std::function<void(QWidget*)> act);
 
+// The same for the next pop-up (a menu).
+void whenPopupShows(std::function<void(QWidget*)> act);
+
 // Stops the watchers whose modal widget never came, so that they cannot catch a later test's.
 void stopWatchingModals();
 
