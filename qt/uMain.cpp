@@ -6,6 +6,7 @@
 #include "qt/korvane_application.h"
 #include "qt/left_caption_check_box.h"
 #include "qt/message_box.h"
+#include "qt/offset_dialog.h"
 #include "qt/preview_window.h"
 #include "qt/printer_menu.h"
 #include "qt/uAbout.h"
@@ -40,10 +41,11 @@ QString fromLocalName(const std::string& fileName) {
 
 } // namespace
 
-TfmMain::TfmMain(korvane::Spooler& spooler, HtmlHelp& help, QWidget* parent)
+TfmMain::TfmMain(korvane::Spooler& spooler, HtmlHelp& help, korvane::PrinterPreferencesStore preferences,
+                 korvane::ui::MainPresenter::PageSpoolerFactory makePageSpooler, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      help_(help), presenter_(*this, spooler) {
+      help_(help), presenter_(*this, spooler, std::move(preferences), std::move(makePageSpooler)) {
     korvane::initResources();
     setObjectName("fmMain");
     setWindowTitle(texts::MainCaption);
@@ -346,4 +348,8 @@ bool TfmMain::canShowPreview() {
 void TfmMain::showPreview(const std::string& stream) {
     auto* preview = new PreviewWindow(korvane::preview::pagesOfStream(stream), this);
     preview->show();
+}
+
+std::optional<std::pair<double, double>> TfmMain::runOffsetDialog(double x, double y) {
+    return OffsetDialog::ask(x, y, this);
 }

@@ -29,7 +29,9 @@ class TfmMain : public QWidget, private korvane::ui::MainView {
 public:
     static constexpr int DesignLineHeight = korvane::ui::MainLayout::DesignLineHeight;
 
-    TfmMain(korvane::Spooler& spooler, HtmlHelp& help, QWidget* parent = nullptr);
+    // preferences keeps each printer's choices; makePageSpooler prints pages, where the build can.
+    TfmMain(korvane::Spooler& spooler, HtmlHelp& help, korvane::PrinterPreferencesStore preferences = {},
+            korvane::ui::MainPresenter::PageSpoolerFactory makePageSpooler = {}, QWidget* parent = nullptr);
 
     // Decides the help file, takes the first argument as the file to print when it names an
     // existing file, and lists the printers.
@@ -81,6 +83,7 @@ private:
     void closeWindow() override;
     bool canShowPreview() override;
     void showPreview(const std::string& stream) override;
+    std::optional<std::pair<double, double>> runOffsetDialog(double x, double y) override;
 
     HtmlHelp& help_;
     korvane::ui::MainPresenter presenter_;

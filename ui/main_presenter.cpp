@@ -36,7 +36,10 @@ private:
 
 } // namespace
 
-MainPresenter::MainPresenter(MainView& view, Spooler& spooler) : view_(view), spooler_(spooler) {}
+MainPresenter::MainPresenter(MainView& view, Spooler& spooler, PrinterPreferencesStore preferences,
+                             PageSpoolerFactory makePageSpooler)
+    : view_(view), spooler_(spooler), preferences_(std::move(preferences)),
+      makePageSpooler_(std::move(makePageSpooler)) {}
 
 void MainPresenter::trapped(const std::function<void()>& handler) {
     try {
@@ -65,6 +68,12 @@ void MainPresenter::FormCreate(const std::string& programFile, const std::vector
 }
 
 void MainPresenter::PrintFile(const std::string& fileName) {
+    const PrinterPreferences chosen = selectedPreferences();
+    if (chosen.printAs == PrintAs::Pages && makePageSpooler_) {
+        const std::unique_ptr<Spooler> pages = makePageSpooler_(chosen);
+        korvane::PrintFile(fileName, *this, *this, *pages);
+        return;
+    }
     korvane::PrintFile(fileName, *this, *this, spooler_);
 }
 
@@ -81,20 +90,68 @@ void MainPresenter::btnPrintClick() {
 }
 
 std::vector<PrinterMenuItem> MainPresenter::printerMenu() {
+    const bool idle = !jobRunning_;
+    const bool printer = !view_.selectedPrinter().empty();
+    const PrintAs printAs = selectedPreferences().printAs;
     return {
-        {PrinterCommand::Preview, texts::PreviewCommand, !jobRunning_ && view_.canShowPreview(), false, false,
-         false},
+        {PrinterCommand::PrintAsBytes, texts::PrintAsBytes, idle && printer, true,
+         printAs == PrintAs::EscpBytes, false},
+        {PrinterCommand::PrintAsPages, texts::PrintAsPages, idle && printer && bool(makePageSpooler_), true,
+         printAs == PrintAs::Pages, false},
+        {PrinterCommand::Preview, texts::PreviewCommand, idle && view_.canShowPreview(), false, false, true},
+        {PrinterCommand::PrintOffset, texts::PrintOffsetCommand, idle && printer, false, false, false},
     };
 }
 
 void MainPresenter::printerMenuClick(PrinterCommand command) {
+    // The menu may be asked for during a job (the job lets events run), and answered after it.
+    if (jobRunning_)
+        return;
     switch (command) {
+    case PrinterCommand::PrintAsBytes:
+    case PrinterCommand::PrintAsPages:
+        trapped([&] {
+            PrinterPreferences chosen = selectedPreferences();
+            chosen.printAs = command == PrinterCommand::PrintAsPages ? PrintAs::Pages : PrintAs::EscpBytes;
+            savePreferences(chosen);
+        });
+        break;
     case PrinterCommand::Preview:
         previewClick();
         break;
-    default:
+    case PrinterCommand::PrintOffset:
+        trapped([this] { editOffset(); });
         break;
     }
+}
+
+PrinterPreferences MainPresenter::selectedPreferences() {
+    const std::string printer = view_.selectedPrinter();
+    if (printer.empty())
+        return {};
+    LoadedPreferences loaded = preferences_.load(printer);
+    if (!loaded.problem.empty() && problemsShown_.insert(loaded.problem).second)
+        view_.showMessage(loaded.problem);
+    return loaded.preferences;
+}
+
+void MainPresenter::savePreferences(const PrinterPreferences& preferences) {
+    const std::string printer = view_.selectedPrinter();
+    if (!printer.empty())
+        preferences_.save(printer, preferences);
+}
+
+void MainPresenter::editOffset() {
+    PrinterPreferences chosen = selectedPreferences();
+    const auto answer = view_.runOffsetDialog(chosen.offsetX, chosen.offsetY);
+    if (!answer)
+        return;
+    const auto within = [](double millimetres) { return std::abs(millimetres) <= MaxOffsetMillimetres; };
+    if (!within(answer->first) || !within(answer->second))
+        return;
+    chosen.offsetX = answer->first;
+    chosen.offsetY = answer->second;
+    savePreferences(chosen);
 }
 
 void MainPresenter::previewClick() {

@@ -2,12 +2,15 @@
 
 #include "printing/job_display.h"
 #include "printing/job_settings.h"
+#include "printing/printer_preferences.h"
 #include "printing/spooler.h"
 #include "ui/main_view.h"
 #include "ui/printer_menu.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,14 +21,21 @@ namespace korvane::ui {
 // shows it in the default error box (errorBoxText) and the program goes on.
 class MainPresenter : public JobSettings, public JobDisplay {
 public:
-    MainPresenter(MainView& view, Spooler& spooler);
+    // The spooler that prints a printer's pages with the printer's offset, for printers whose choice
+    // is pages; none where this build cannot print pages.
+    using PageSpoolerFactory = std::function<std::unique_ptr<Spooler>(const PrinterPreferences&)>;
+
+    // spooler sends the raw bytes and lists the printers; preferences keeps each printer's choices.
+    MainPresenter(MainView& view, Spooler& spooler, PrinterPreferencesStore preferences = {},
+                  PageSpoolerFactory makePageSpooler = {});
 
     // Decides the help file (helpFileFor, when it exists); then takes the first argument as the file
     // to print when it names an existing file, and lists the printers, selecting the first. Errors
     // after the help file step are dropped without a message.
     void FormCreate(const std::string& programFile, const std::vector<std::string>& arguments);
 
-    // One whole print job for fileName; returns when it has ended. Lets errors out.
+    // One whole print job for fileName, as raw bytes or as pages by the selected printer's choice;
+    // returns when it has ended. Lets errors out.
     void PrintFile(const std::string& fileName);
     std::vector<std::string> GetPrinterNames();
 
@@ -75,9 +85,17 @@ private:
     // Runs job with jobRunning_ set (not at all during another job); afterwards shows its error and
     // does a close asked for meanwhile. False when the job did not run or the window is closing.
     bool runJob(const std::function<void()>& job);
+    // The selected printer's remembered choices (the defaults when none is selected). A damaged store
+    // is reported once, and its defaults stand in.
+    PrinterPreferences selectedPreferences();
+    void savePreferences(const PrinterPreferences& preferences);
+    void editOffset();
 
     MainView& view_;
     Spooler& spooler_;
+    PrinterPreferencesStore preferences_;
+    PageSpoolerFactory makePageSpooler_;
+    std::set<std::string> problemsShown_;
     std::string helpFile_;
 
     // The bar counts in ints; the job's bytes are kept here and shown scaled.

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvane::ui {
@@ -56,6 +57,13 @@ public:
     virtual bool canShowPreview() { return false; }
     // Opens the preview window on a job's raw stream, with the window as owner, and returns at once.
     virtual void showPreview(const std::string& /*stream*/) {}
+
+    // The print offset box, modal, showing x and y (millimetres right and down): the confirmed pair,
+    // within +-MaxOffsetMillimetres, or nothing when cancelled. A window without the box keeps the
+    // offset as it is.
+    virtual std::optional<std::pair<double, double>> runOffsetDialog(double /*x*/, double /*y*/) {
+        return std::nullopt;
+    }
 
     // Asks the toolkit to close the window; the window then asks MainPresenter::requestClose.
     virtual void closeWindow() = 0;

@@ -2,6 +2,7 @@
 #include "qt/modal_box.h"
 #include "qt/preview_window.h"
 #include "qt/uMain.h"
+#include "support/preferences_location.h"
 #include "support/recording_job.h"
 #include "support/temp_dir.h"
 
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,7 +18,11 @@
 #include <QtTest>
 #include <memory>
 
+using korvane::PrintAs;
+using korvane::PrinterPreferences;
+using korvane::PrinterPreferencesStore;
 using korvane::test::EventLog;
+using korvane::test::PreferencesLocation;
 using korvane::test::RecordingSpooler;
 using korvane::test::TempDir;
 
@@ -50,6 +56,8 @@ private slots:
     void cleanup();
 
     void rightClickOnThePrinterListOpensTheMenu();
+    void choiceIsTickedAsRememberedForTheSelectedPrinter();
+    void offsetBoxKeepsTheOffsetForThePrinter();
     void keyboardOpensTheSameMenuOnce_data();
     void keyboardOpensTheSameMenuOnce();
     void otherKeysStayWithTheList();
@@ -59,10 +67,15 @@ private slots:
 private:
     // Opens the menu by a right click on the printer list, hands it to act, then closes it.
     void openMenu(const std::function<void(QMenu*)>& act);
+    // Opens the menu and chooses the item by the keyboard, as a user does.
+    void choose(const QString& item);
+    QStringList menuItems();
     PreviewWindow* openPreview();
 
     std::unique_ptr<TempDir> dir_;
+    std::unique_ptr<PreferencesLocation> location_;
     EventLog log_;
+    EventLog pagesLog_;
     std::unique_ptr<RecordingSpooler> spooler_;
     std::unique_ptr<HtmlHelp> help_;
     std::unique_ptr<TfmMain> window_;
@@ -75,7 +88,10 @@ void PrinterMenuTest::init() {
     spooler_ = std::make_unique<RecordingSpooler>(log_);
     spooler_->names = {"Epson LX-300", "Star NX"};
     help_ = std::make_unique<HtmlHelp>([](const QUrl&) { return true; });
-    window_ = std::make_unique<TfmMain>(*spooler_, *help_);
+    location_ = std::make_unique<PreferencesLocation>();
+    window_ = std::make_unique<TfmMain>(
+        *spooler_, *help_, PrinterPreferencesStore(location_->path()),
+        [this](const PrinterPreferences&) { return std::make_unique<RecordingSpooler>(pagesLog_); });
     window_->FormCreate(QString::fromStdString(dir_->pathOf("korvane")), {});
     window_->show();
     printers_ = window_->findChild<QComboBox*>("cmbPrinters");
@@ -87,6 +103,7 @@ void PrinterMenuTest::cleanup() {
     window_.reset();
     help_.reset();
     spooler_.reset();
+    location_.reset();
     dir_.reset();
 }
 
@@ -103,6 +120,60 @@ void PrinterMenuTest::openMenu(const std::function<void(QMenu*)>& act) {
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), printers_->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(printers_, &click);
     QVERIFY(shown);
+}
+
+QStringList PrinterMenuTest::menuItems() {
+    QStringList items;
+    openMenu([&](QMenu* menu) { items = itemsOf(menu); });
+    return items;
+}
+
+void PrinterMenuTest::choose(const QString& item) {
+    openMenu([&](QMenu* menu) {
+        QAction* chosen = itemNamed(menu, item);
+        QVERIFY2(chosen && chosen->isEnabled(), qPrintable(item));
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+}
+
+void PrinterMenuTest::choiceIsTickedAsRememberedForTheSelectedPrinter() {
+    PrinterPreferencesStore(location_->path()).save("Star NX", {PrintAs::Pages, 0, 0});
+    QCOMPARE(menuItems().mid(0, 2), QStringList({"Print as &ESC/P bytes+", "Print as &pages"}));
+    printers_->setCurrentIndex(1);
+    QCOMPARE(menuItems().mid(0, 2), QStringList({"Print as &ESC/P bytes", "Print as &pages+"}));
+
+    choose("Print as &ESC/P bytes");
+    QCOMPARE(menuItems().mid(0, 2), QStringList({"Print as &ESC/P bytes+", "Print as &pages"}));
+    QCOMPARE(PrinterPreferencesStore(location_->path()).load("Star NX").preferences.printAs,
+             PrintAs::EscpBytes);
+
+    // Print goes to the spooler the choice names.
+    choose("Print as &pages");
+    window_->findChild<QLineEdit*>("edtFileName")
+        ->setText(QString::fromStdString(dir_->write("a.txt", "a\r\n")));
+    window_->findChild<QPushButton*>("btnPrint")->click();
+    QVERIFY(log_.empty());
+    QVERIFY(!pagesLog_.empty());
+}
+
+void PrinterMenuTest::offsetBoxKeepsTheOffsetForThePrinter() {
+    PrinterPreferencesStore(location_->path()).save("Epson LX-300", {PrintAs::Pages, 1.5, 0});
+    double shownX = 0;
+    whenModalShows([&](QWidget* modal) {
+        QCOMPARE(modal->objectName(), QString("fmOffset"));
+        auto* x = modal->findChild<QDoubleSpinBox*>("edtOffsetX");
+        auto* y = modal->findChild<QDoubleSpinBox*>("edtOffsetY");
+        QVERIFY(x && y);
+        shownX = x->value();
+        x->setValue(-2.5);
+        y->setValue(4);
+        QMetaObject::invokeMethod(modal, "accept");
+    });
+    choose("Print &offset...");
+    QCOMPARE(shownX, 1.5);
+    QCOMPARE(PrinterPreferencesStore(location_->path()).load("Epson LX-300").preferences,
+             (PrinterPreferences{PrintAs::Pages, -2.5, 4}));
 }
 
 void PrinterMenuTest::rightClickOnThePrinterListOpensTheMenu() {
@@ -153,12 +224,7 @@ void PrinterMenuTest::otherKeysStayWithTheList() {
 }
 
 PreviewWindow* PrinterMenuTest::openPreview() {
-    openMenu([](QMenu* menu) {
-        QAction* preview = itemNamed(menu, "Pre&view...");
-        QVERIFY(preview && preview->isEnabled());
-        menu->setActiveAction(preview);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
+    choose("Pre&view...");
     return window_->findChild<PreviewWindow*>("fmPreview");
 }
 

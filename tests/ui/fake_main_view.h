@@ -3,6 +3,7 @@
 #include "ui/main_view.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     bool builtInHelp = false;
     bool previewable = true;
     std::vector<std::string> previews; // the streams shown
+    std::optional<std::pair<double, double>> offsetShown;
+    std::optional<std::pair<double, double>> offsetAnswer; // the offset box's answer
     // Runs where the window would let waiting messages run (the job's page ends).
     std::function<void()> onEvents;
     std::function<void()> onClose;
@@ -71,6 +74,10 @@ public:
         ++closeCalls;
         if (onClose)
             onClose();
+    }
+    std::optional<std::pair<double, double>> runOffsetDialog(double x, double y) override {
+        offsetShown = std::pair(x, y);
+        return offsetAnswer;
     }
     bool canShowPreview() override { return previewable; }
     void showPreview(const std::string& stream) override { previews.push_back(stream); }
