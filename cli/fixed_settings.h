@@ -8,7 +8,7 @@ namespace korvane::cli {
 // The settings of a command-line job: fixed for its whole run.
 class FixedSettings final : public JobSettings {
 public:
-    FixedSettings(const Options& options, std::string printerName)
+    FixedSettings(const JobOptions& options, std::string printerName)
         : options_(options), printerName_(std::move(printerName)) {}
 
     std::string printerName() override { return printerName_; }
@@ -19,7 +19,7 @@ public:
     double manualPageLength() override { return options_.manualPageLength.value_or(0); }
 
 private:
-    const Options& options_;
+    const JobOptions& options_;
     std::string printerName_;
 };
 

@@ -1,31 +1,17 @@
 #pragma once
 
-#include "printing/code_page.h"
+#include "job_options.h"
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace korvane::cli {
 
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-struct Options {
+struct Options : JobOptions {
     std::string file;
-    std::optional<std::string> output;
     std::optional<std::string> preview; // a PDF or PNG pages of the stream instead of printing
-    std::optional<std::string> printer;
-    std::string server; // empty: the spooler's own default
     bool listPrinters = false;
-    int mode = 0;
-    double pageLines = 66;
-    std::optional<double> manualPageLength; // set: manual feed
-    bool convert = true;
-    std::optional<CodePagePair> codePages;
     bool quiet = false;
     bool help = false;
     bool version = false;

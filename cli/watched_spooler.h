@@ -26,6 +26,14 @@ public:
     void cancelDocument() noexcept override { spooler_->cancelDocument(); }
     void closePrinter() noexcept override { spooler_->closePrinter(); }
     std::vector<std::string> printerNames() override;
+    // Asking after jobs and removing one go on after a termination signal: they tidy up.
+    std::int64_t documentJobId() const override { return spooler_->documentJobId(); }
+    JobFate jobFate(const std::string& printer, std::int64_t jobId) override {
+        return spooler_->jobFate(printer, jobId);
+    }
+    void cancelJob(const std::string& printer, std::int64_t jobId) override {
+        spooler_->cancelJob(printer, jobId);
+    }
 
 private:
     template <typename Call> auto watch(Call call);

@@ -15,6 +15,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What became of a document that a spooler numbered, as far as the spooler can tell.
+enum class JobFate {
+    Delivered,    // printed, or held whole and still to print
+    NotDelivered, // cancelled, aborted, or unknown to the spooler: nothing of it prints
+    HalfSent,     // held with part of its document: nothing of it prints once it is cancelled
+    Unknowable,   // the spooler keeps no states that tell (or forgets the jobs it printed)
+};
+
 // The print spooler as the job sees it: one printer opened by name, one raw document at a time.
 // Every operation but cancelDocument and closePrinter throws SpoolerError when it fails.
 class Spooler {
@@ -36,6 +44,15 @@ public:
 
     // Printer names in the spooler's own order; empty when the spooler lists nothing or cannot be asked.
     virtual std::vector<std::string> printerNames() = 0;
+
+    // The spooler's number for the started document, from startDocument on; 0 for a spooler that
+    // numbers none.
+    virtual std::int64_t documentJobId() const { return 0; }
+    // What became of the document numbered jobId on printer; throws SpoolerError when the spooler
+    // cannot be asked now.
+    virtual JobFate jobFate(const std::string& printer, std::int64_t jobId);
+    // Removes a half-sent job so that nothing of it prints; throws SpoolerError when it cannot.
+    virtual void cancelJob(const std::string& printer, std::int64_t jobId);
 };
 
 } // namespace korvane

@@ -103,6 +103,11 @@ std::string uploadError(const CupsConnection& connection, http_status_t status) 
     return status == HTTP_STATUS_ERROR ? connection.failureReason() : httpStatus(status);
 }
 
+// A job whose document the scheduler is still receiving, or never received whole.
+bool isIncoming(ipp_t* answer) {
+    return ippContainsString(ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD), "job-incoming");
+}
+
 // Why a job whose document has ended will not print; empty when it will.
 std::string jobRefusal(ipp_t* answer) {
     ipp_attribute_t* state = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
@@ -115,8 +120,7 @@ std::string jobRefusal(ipp_t* answer) {
     case IPP_JSTATE_ABORTED:
         return "the print server aborted the job";
     case IPP_JSTATE_HELD:
-        if (ippContainsString(ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD),
-                              "job-incoming")) {
+        if (isIncoming(answer)) {
             return "the print server did not receive the whole job";
         }
         break;
@@ -124,6 +128,22 @@ std::string jobRefusal(ipp_t* answer) {
         break;
     }
     return {};
+}
+
+JobFate fateOf(ipp_t* answer) {
+    ipp_attribute_t* state = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
+    if (state == nullptr) {
+        throw SpoolerError("the print server did not tell the job's state");
+    }
+    switch (ippGetInteger(state, 0)) {
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_ABORTED:
+        return JobFate::NotDelivered;
+    case IPP_JSTATE_COMPLETED:
+        return JobFate::Delivered;
+    default:
+        return isIncoming(answer) ? JobFate::HalfSent : JobFate::Delivered;
+    }
 }
 
 } // namespace
@@ -365,6 +385,35 @@ std::string CupsSpooler::defaultPrinterName() {
         return dest != nullptr ? dest->name : std::string{};
     } catch (const SpoolerError&) {
         return {};
+    }
+}
+
+JobFate CupsSpooler::jobFate(const std::string& printer, std::int64_t jobId) {
+    const std::unique_ptr<CupsConnection> connection = connect();
+    ipp_t* request = printerRequest(IPP_OP_GET_JOB_ATTRIBUTES, printer);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", static_cast<int>(jobId));
+    static const char* const wanted[] = {"job-state", "job-state-reasons"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    const std::unique_ptr<ipp_t, IppDelete> answer(cupsDoRequest(connection->get(), request, "/"));
+    if (!answer) {
+        throw SpoolerError(connection->failureReason());
+    }
+    // The scheduler forgets a job only once it has left its history.
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+        return JobFate::NotDelivered;
+    }
+    if (cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        throw SpoolerError(lastCupsError());
+    }
+    return fateOf(answer.get());
+}
+
+void CupsSpooler::cancelJob(const std::string& printer, std::int64_t jobId) {
+    const std::unique_ptr<CupsConnection> connection = connect();
+    // A job that has ended meanwhile (aborted by the scheduler, or gone) needs no cancelling.
+    if (!cupsCancelJob2(connection->get(), printer.c_str(), static_cast<int>(jobId), 0) &&
+        cupsLastError() != IPP_STATUS_ERROR_NOT_POSSIBLE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+        throw SpoolerError(connection->failureReason());
     }
 }
 

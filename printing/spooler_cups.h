@@ -47,6 +47,11 @@ public:
     void cancelDocument() noexcept override;
     void closePrinter() noexcept override;
     std::vector<std::string> printerNames() override;
+    std::int64_t documentJobId() const override { return jobId_; }
+    // Completed or still queued whole: delivered; cancelled, aborted or unknown: not delivered; still
+    // receiving its document (job-incoming): half sent.
+    JobFate jobFate(const std::string& printer, std::int64_t jobId) override;
+    void cancelJob(const std::string& printer, std::int64_t jobId) override;
 
     // The scheduler's default destination without its instance; empty when there is none.
     std::string defaultPrinterName();

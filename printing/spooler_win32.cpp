@@ -68,7 +68,8 @@ public:
         std::vector<char> name(documentName.begin(), documentName.end());
         name.push_back('\0');
         DOC_INFO_1A document{name.data(), nullptr, nullptr};
-        if (StartDocPrinterA(printer_.get(), 1, reinterpret_cast<BYTE*>(&document)) == 0) {
+        jobId_ = StartDocPrinterA(printer_.get(), 1, reinterpret_cast<BYTE*>(&document));
+        if (jobId_ == 0) {
             throwLastError("StartDocPrinterA");
         }
         documentStarted_ = true;
@@ -121,9 +122,57 @@ public:
         return enumeratePrinterNames(enumerationVariant(platformId()), enumPrinters);
     }
 
+    std::int64_t documentJobId() const override { return jobId_; }
+
+    // Windows removes a printed job from its queue (unless the printer keeps printed documents), so a
+    // job it no longer knows may have printed.
+    JobFate jobFate(const std::string& printer, std::int64_t jobId) override {
+        const PrinterHandle handle = openForJobs(printer);
+        DWORD needed = 0;
+        GetJobA(handle.get(), static_cast<DWORD>(jobId), 1, nullptr, 0, &needed);
+        if (needed == 0) {
+            if (GetLastError() == ERROR_INVALID_PARAMETER) {
+                return JobFate::Unknowable;
+            }
+            throwLastError("GetJobA");
+        }
+        std::vector<BYTE> buffer(needed);
+        if (!GetJobA(handle.get(), static_cast<DWORD>(jobId), 1, buffer.data(), needed, &needed)) {
+            throwLastError("GetJobA");
+        }
+        const DWORD status = reinterpret_cast<const JOB_INFO_1A*>(buffer.data())->Status;
+        if ((status & (JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE)) != 0) {
+            return JobFate::Delivered;
+        }
+        // Being removed: part of it may be on paper already.
+        if ((status & (JOB_STATUS_DELETING | JOB_STATUS_DELETED)) != 0) {
+            return JobFate::Unknowable;
+        }
+        return (status & JOB_STATUS_SPOOLING) != 0 ? JobFate::HalfSent : JobFate::Delivered;
+    }
+
+    void cancelJob(const std::string& printer, std::int64_t jobId) override {
+        const PrinterHandle handle = openForJobs(printer);
+        if (!SetJobA(handle.get(), static_cast<DWORD>(jobId), 0, nullptr, JOB_CONTROL_DELETE) &&
+            GetLastError() != ERROR_INVALID_PARAMETER) {
+            throwLastError("SetJobA");
+        }
+    }
+
 private:
+    static PrinterHandle openForJobs(const std::string& printerName) {
+        std::vector<char> name(printerName.begin(), printerName.end());
+        name.push_back('\0');
+        HANDLE printer = nullptr;
+        if (!OpenPrinterA(name.data(), &printer, nullptr)) {
+            throwLastError("OpenPrinterA");
+        }
+        return PrinterHandle(printer);
+    }
+
     PrinterHandle printer_;
     bool documentStarted_ = false;
+    DWORD jobId_ = 0;
 };
 
 } // namespace

@@ -1,0 +1,141 @@
+#include "job_options.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <getopt.h>
+
+namespace korvane::cli {
+namespace {
+
+constexpr std::array<std::string_view, 4> ModeNames{"standard", "standard-elite", "condensed",
+                                                    "condensed-elite"};
+
+enum JobLongOnly { ManualFeed = 256, NoConvert, CodePages };
+
+constexpr std::string_view JobShortOptions = "o:P:H:m:l:";
+
+double parseNumber(const std::string& text, const char* option) {
+    double value = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+') {
+        ++begin;
+    }
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value)) {
+        throw UsageError(std::string(option) + " needs a number, not '" + text + "'");
+    }
+    return value;
+}
+
+int parseMode(const std::string& text) {
+    for (std::size_t index = 0; index < ModeNames.size(); ++index) {
+        if (text == ModeNames[index] || text == std::to_string(index)) {
+            return static_cast<int>(index);
+        }
+    }
+    throw UsageError("unknown mode '" + text +
+                     "' (standard, standard-elite, condensed, condensed-elite or 0-3)");
+}
+
+// Applies one of the job options; false when code is none of them.
+bool applyJobOption(int code, const std::string& value, JobOptions& options) {
+    switch (code) {
+    case 'o':
+        options.output = value;
+        return true;
+    case 'P':
+        options.printer = value;
+        return true;
+    case 'H':
+        options.server = value;
+        return true;
+    case 'm':
+        options.mode = parseMode(value);
+        return true;
+    case 'l':
+        options.pageLines = parseNumber(value, "--page-lines");
+        return true;
+    case ManualFeed:
+        options.manualPageLength = parseNumber(value, "--manual-feed");
+        return true;
+    case NoConvert:
+        options.convert = false;
+        return true;
+    case CodePages:
+        options.codePages = parseCodePagePair(value);
+        if (!options.codePages) {
+            throw UsageError("--codepages needs ANSI:OEM code page numbers, e.g. 1251:866, not '" + value +
+                             "'");
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<std::string>
+scanOptions(const std::vector<std::string>& arguments, JobOptions& job,
+            const std::vector<option>& programOptions, const std::string& programShortOptions,
+            const std::function<void(int code, const std::string& value)>& programOption) {
+    std::vector<option> longOptions{{"output", required_argument, nullptr, 'o'},
+                                    {"printer", required_argument, nullptr, 'P'},
+                                    {"server", required_argument, nullptr, 'H'},
+                                    {"mode", required_argument, nullptr, 'm'},
+                                    {"page-lines", required_argument, nullptr, 'l'},
+                                    {"manual-feed", required_argument, nullptr, ManualFeed},
+                                    {"no-convert", no_argument, nullptr, NoConvert},
+                                    {"codepages", required_argument, nullptr, CodePages}};
+    longOptions.insert(longOptions.end(), programOptions.begin(), programOptions.end());
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+    const std::string shortOptions = ":" + std::string(JobShortOptions) + programShortOptions;
+
+    // getopt_long wants the program's name first and writable strings.
+    std::vector<std::string> storage{"korvane"};
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : storage) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    optind = 0; // a fresh scan on every call
+    opterr = 0;
+    const int argc = static_cast<int>(storage.size());
+    for (int code;
+         (code = getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
+        const std::string value = optarg != nullptr ? optarg : "";
+        if (code == ':') {
+            throw UsageError(std::string("option ") + argv[optind - 1] + " needs a value");
+        }
+        if (code == '?') {
+            throw UsageError("unknown option " +
+                             (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1]));
+        }
+        if (!applyJobOption(code, value, job)) {
+            programOption(code, value);
+        }
+    }
+    return {storage.begin() + optind, storage.end()};
+}
+
+std::string jobOptionsHelp() {
+    return "  -P, --printer NAME    print on NAME (default: the spooler's default printer, else the first "
+           "listed)\n"
+           "  -H, --server HOST[:PORT]  use the CUPS scheduler on HOST (default: CUPS_SERVER, else the local "
+           "one)\n"
+           "  -o, --output PATH     send the job's raw byte stream to PATH instead of a printer\n"
+           "  -m, --mode MODE       standard | standard-elite | condensed | condensed-elite, or 0-3 (default "
+           "standard)\n"
+           "  -l, --page-lines N    page lines, any number, fractions and negatives included (default 66)\n"
+           "      --manual-feed N   manual feed with page length N (default: automatic feed)\n"
+           "      --no-convert      send the bytes as read (default: ANSI to OEM conversion, as in the "
+           "window)\n"
+           "      --codepages A:O   ANSI and OEM code pages, e.g. 1251:866 (default: KORVANE_CODEPAGES, else "
+           "the locale)\n";
+}
+
+} // namespace korvane::cli

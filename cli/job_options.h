@@ -1,0 +1,47 @@
+#pragma once
+
+#include "printing/code_page.h"
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct option;
+
+namespace korvane::cli {
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What every program that prints files takes from its command line: where the job goes and how it
+// is printed.
+struct JobOptions {
+    std::optional<std::string> output;
+    std::optional<std::string> printer;
+    std::string server; // empty: the spooler's own default
+    int mode = 0;
+    double pageLines = 66;
+    std::optional<double> manualPageLength; // set: manual feed
+    bool convert = true;
+    std::optional<CodePagePair> codePages;
+};
+
+// Codes a program gives its own long-only options, above those of the job options.
+inline constexpr int FirstProgramOption = 300;
+
+// Scans arguments (without the program name) with getopt_long: the job options go into job, every
+// other option of programOptions / programShortOptions is handed to programOption with its value.
+// Returns the operands in order; throws UsageError.
+std::vector<std::string>
+scanOptions(const std::vector<std::string>& arguments, JobOptions& job,
+            const std::vector<option>& programOptions, const std::string& programShortOptions,
+            const std::function<void(int code, const std::string& value)>& programOption);
+
+// The help lines of the job options, as both programs list them.
+std::string jobOptionsHelp();
+
+} // namespace korvane::cli
