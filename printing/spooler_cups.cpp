@@ -411,8 +411,10 @@ JobFate CupsSpooler::jobFate(const std::string& printer, std::int64_t jobId) {
 void CupsSpooler::cancelJob(const std::string& printer, std::int64_t jobId) {
     const std::unique_ptr<CupsConnection> connection = connect();
     // A job that has ended meanwhile (aborted by the scheduler, or gone) needs no cancelling.
-    if (!cupsCancelJob2(connection->get(), printer.c_str(), static_cast<int>(jobId), 0) &&
-        cupsLastError() != IPP_STATUS_ERROR_NOT_POSSIBLE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+    const ipp_status_t status =
+        cupsCancelJob2(connection->get(), printer.c_str(), static_cast<int>(jobId), 0);
+    if (status > IPP_STATUS_OK_CONFLICTING && status != IPP_STATUS_ERROR_NOT_POSSIBLE &&
+        status != IPP_STATUS_ERROR_NOT_FOUND) {
         throw SpoolerError(connection->failureReason());
     }
 }

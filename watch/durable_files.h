@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace korvane::watch {
+
+// File operations that are on the disk when they return, so that a crash or a power cut right after
+// finds them done. Each throws std::filesystem::filesystem_error when it fails.
+
+// Replaces file with bytes at once: a reader sees the old content or the new, never a mix.
+void writeDurably(const std::filesystem::path& file, std::string_view bytes);
+// Renames from to to; fails, leaving both alone, when to exists.
+void renameDurably(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes file; a file already gone counts as removed.
+void removeDurably(const std::filesystem::path& file);
+
+} // namespace korvane::watch

@@ -1,0 +1,93 @@
+#include "watch_options.h"
+
+#include <charconv>
+#include <getopt.h>
+
+namespace korvane::watch {
+namespace {
+
+enum LongOnly { Settle = cli::FirstProgramOption, Delete, Once, Stream, Idle };
+
+std::chrono::milliseconds parseMilliseconds(const std::string& text, const char* option) {
+    long long value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0) {
+        throw cli::UsageError(std::string(option) + " needs milliseconds, not '" + text + "'");
+    }
+    return std::chrono::milliseconds(value);
+}
+
+} // namespace
+
+WatchOptions parseWatchOptions(const std::vector<std::string>& arguments) {
+    static const std::vector<option> programOptions{{"settle", required_argument, nullptr, Settle},
+                                                    {"delete", no_argument, nullptr, Delete},
+                                                    {"once", no_argument, nullptr, Once},
+                                                    {"stream", required_argument, nullptr, Stream},
+                                                    {"idle", required_argument, nullptr, Idle},
+                                                    {"quiet", no_argument, nullptr, 'q'},
+                                                    {"help", no_argument, nullptr, 'h'},
+                                                    {"version", no_argument, nullptr, 'V'}};
+    WatchOptions options;
+    options.folders =
+        cli::scanOptions(arguments, options, programOptions, "qhV", [&](int code, const std::string& value) {
+            switch (code) {
+            case Settle:
+                options.settle = parseMilliseconds(value, "--settle");
+                break;
+            case Delete:
+                options.deletePrinted = true;
+                break;
+            case Once:
+                options.once = true;
+                break;
+            case Stream:
+                options.stream = value;
+                break;
+            case Idle:
+                options.idle = parseMilliseconds(value, "--idle");
+                break;
+            case 'q':
+                options.quiet = true;
+                break;
+            case 'h':
+                options.help = true;
+                break;
+            case 'V':
+                options.version = true;
+                break;
+            }
+        });
+    if (options.output && options.printer) {
+        throw cli::UsageError("--output and --printer exclude each other");
+    }
+    if (options.help || options.version) {
+        return options;
+    }
+    if (options.stream && options.folders.size() > 1) {
+        throw cli::UsageError("a stream's jobs go into one folder, not " +
+                              std::to_string(options.folders.size()));
+    }
+    if (!options.stream && options.folders.empty()) {
+        throw cli::UsageError("no folder to watch");
+    }
+    return options;
+}
+
+std::string watchUsageText() {
+    return "Usage: korvane-watch [OPTIONS] FOLDER...\n"
+           "       korvane-watch [OPTIONS] --stream PATH [FOLDER]\n"
+           "Prints every file that arrives in each FOLDER, exactly once, as raw ESC/P bytes.\n"
+           "\n" +
+           cli::jobOptionsHelp() +
+           "      --settle MS       take a file once it has not changed for MS milliseconds (default 1000)\n"
+           "      --delete          remove a printed file instead of moving it into FOLDER/printed\n"
+           "      --once            print what the folders hold, then exit\n"
+           "      --stream PATH     cut a named pipe, a device or standard input (-) into jobs\n"
+           "      --idle MS         a stream's job ends after MS milliseconds without data (default 3000)\n"
+           "  -q, --quiet           no progress display\n"
+           "  -h, --help            show this help\n"
+           "  -V, --version         show the version\n";
+}
+
+} // namespace korvane::watch
