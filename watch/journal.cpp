@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view Heading = "korvane-watch journal 1";
+constexpr char Heading[] = "korvane-watch journal 1";
 constexpr std::string_view EntryExtension = ".entry";
 constexpr std::string_view StateNames[] = {"claimed", "sending", "confirmed", "failed"};
 

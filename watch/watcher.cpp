@@ -61,12 +61,16 @@ int Watcher::run() {
     std::vector<fs::path> paths(options_.folders.begin(), options_.folders.end());
     FolderEvents events(paths); // before the scan, so that nothing arrives unseen between them
     auto nextScan = Clock::now();
+    bool scannedToFinish = false;
     for (;;) {
         const auto now = Clock::now();
         if (cli::terminationSignal() != 0) {
             return stop();
         }
-        if (now >= nextScan) {
+        // The last look before the end takes in what arrived up to the moment the end was asked for.
+        const bool finishing = options_.once || finishWhenIdle_;
+        if (now >= nextScan || (finishing && !scannedToFinish)) {
+            scannedToFinish = finishing;
             for (std::size_t folder = 0; folder < folders_.size(); ++folder) {
                 scan(folder, now);
             }
@@ -101,7 +105,7 @@ int Watcher::run() {
                 }
                 continue;
             }
-            if (options_.once && settling_.empty()) {
+            if (finishing && settling_.empty()) {
                 return cli::Success;
             }
         }

@@ -5,6 +5,7 @@
 #include "watch_options.h"
 #include "watched_folder.h"
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     // Runs until a termination signal (or, with --once, until the folders are empty); returns the
     // exit status.
     int run();
+    // From now on, run ends once the folders are empty, as with --once; any thread may call it.
+    void finishWhenIdle() { finishWhenIdle_ = true; }
 
 private:
     enum class Outcome { Done, SpoolerFault, Stopped };
@@ -54,6 +57,7 @@ private:
     std::string fault_; // why the spooler failed the job in hand
     std::chrono::seconds backoff_{0};
     Clock::time_point retryAt_{};
+    std::atomic<bool> finishWhenIdle_{false};
 };
 
 } // namespace korvane::watch

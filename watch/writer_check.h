@@ -4,9 +4,8 @@
 
 namespace korvane::watch {
 
-// True when another program still has the file open for writing, as far as the system tells: on Linux
-// a read lease is refused while a writer holds the file open (known only for the owner's local files);
-// on Windows an exclusive open fails.
+// True when another program still has the file open for writing, as far as the system tells: a read
+// lease is refused while a writer holds the file open (known only for the owner's local files).
 bool hasWriter(const std::filesystem::path& file);
 
 } // namespace korvane::watch

@@ -99,12 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Guide, ExplainsEveryMessageTheProgramCanShow) {
     std::vector<std::string> folders;
-    for (const char* layer : {"printing", "cli", "ui", "qt", "win32", "preview"})
+    for (const char* layer : {"printing", "cli", "watch", "ui", "qt", "win32", "preview"})
         folders.push_back(SourceDir + "/" + layer);
     const auto messages = messagesInFolders(folders);
 
     // The scan must reach the engine's string table, the reader's messages and the command line.
-    for (const std::string source : {"printing/messages.h", "printing/in_out_error.cpp", "cli/"}) {
+    for (const std::string source : {"printing/messages.h", "printing/in_out_error.cpp", "cli/", "watch/"}) {
         EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
                                 [&](const auto& message) { return message.where.rfind(source, 0) == 0; }))
             << "no message found in " << source;
@@ -171,21 +171,44 @@ std::vector<std::string> manPageOptionTags(const std::string& page) {
     return tags;
 }
 
-TEST(Guide, ManPageAndGuideDescribeEveryOptionOfKorvanePrint) {
-    const auto options = listedOptions(run(std::string(KORVANE_PRINT_PATH) + " --help"));
-    ASSERT_TRUE(std::find(options.begin(), options.end(), "--help") != options.end())
-        << "korvane-print --help lists no options";
+// A command-line program: where it is built, and its manual page and guide page.
+struct Program {
+    std::string name;
+    std::string path;
+};
 
-    const auto manTags = manPageOptionTags(readFile(std::string(KORVANE_MAN_DIR) + "/korvane-print.1"));
-    const auto guideTerms = elementTexts(readFile(GuideDir + "korvane-print.html"), "dt");
+void PrintTo(const Program& program, std::ostream* out) {
+    *out << program.name;
+}
+
+class ProgramOptions : public testing::TestWithParam<Program> {};
+
+TEST_P(ProgramOptions, ManPageAndGuideDescribeEveryOption) {
+    const Program& program = GetParam();
+    const auto options = listedOptions(run(program.path + " --help"));
+    ASSERT_TRUE(std::find(options.begin(), options.end(), "--help") != options.end())
+        << program.name << " --help lists no options";
+
+    const auto manTags =
+        manPageOptionTags(readFile(std::string(KORVANE_MAN_DIR) + "/" + program.name + ".1"));
+    const auto guideTerms = elementTexts(readFile(GuideDir + program.name + ".html"), "dt");
     for (const std::string& option : options) {
         const auto describes = [&](const std::string& text) { return namesOption(text, option); };
         EXPECT_TRUE(std::any_of(manTags.begin(), manTags.end(), describes))
-            << option << " is not described in the OPTIONS of korvane-print(1)";
+            << option << " is not described in the OPTIONS of " << program.name << "(1)";
         EXPECT_TRUE(std::any_of(guideTerms.begin(), guideTerms.end(), describes))
-            << option << " is not described in help/guide/korvane-print.html";
+            << option << " is not described in help/guide/" << program.name << ".html";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramOptions,
+                         testing::Values(Program{"korvane-print", KORVANE_PRINT_PATH},
+                                         Program{"korvane-watch", KORVANE_WATCH_PATH}),
+                         [](const testing::TestParamInfo<Program>& info) {
+                             std::string name = info.param.name;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 // --- The guide's own links ---
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -260,6 +261,33 @@ TEST_F(WatchCups, StopDuringAJobCancelsItAndPutsTheFileBack) {
     EXPECT_NE(back, fs::exists(folder_ / "printed" / "held.txt")) << stopped.err;
     EXPECT_EQ(runOnce({"--once"}).status, 0);
     expectEachPrintedOnce();
+}
+
+// Bursts on a named pipe, kept open by its writer as an emulator keeps its printer port: one job per
+// burst, each printed while the pipe stays open.
+TEST_F(WatchCups, StreamCutByIdleTimeGivesOneJobPerBurst) {
+    const std::string pipe = inbox_.pathOf("lpt1");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ChildProgram watcher({KORVANE_WATCH_PROGRAM, "-H", scheduler().server(), "-P", Queue, "--settle", "0",
+                          "--idle", "400", "--stream", pipe, folder_.string()});
+    PipeFeed feed(pipe);
+    ASSERT_TRUE(feed.opened());
+    const std::vector<std::string> bursts{textOf("burst one", 3000), textOf("burst two", 100) + "\f",
+                                          textOf("burst three", 5000)};
+    for (const std::string& burst : bursts) {
+        expect("burst", burst);
+        // Each burst in pieces closer together than the idle time.
+        for (std::size_t at = 0; at < burst.size(); at += 1024) {
+            ASSERT_TRUE(feed.send(burst.substr(at, 1024)));
+            std::this_thread::sleep_for(50ms);
+        }
+        const std::size_t printed = expected_.size();
+        EXPECT_EQ(newJobs(printed).size(), printed) << "a burst prints while the pipe stays open";
+    }
+    feed.close();
+    expectEachPrintedOnce();
+    watcher.signal(SIGTERM);
+    watcher.finish();
 }
 
 } // namespace
