@@ -19,8 +19,8 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                                                     {"help", no_argument, nullptr, 'h'},
                                                     {"version", no_argument, nullptr, 'V'}};
     Options options;
-    const std::vector<std::string> operands =
-        scanOptions(arguments, options, programOptions, "LqhV", [&](int code, const std::string& value) {
+    const std::vector<std::string> operands = scanOptions(
+        arguments, options, programOptions, "LqhV", [&](int code, [[maybe_unused]] const std::string& value) {
             switch (code) {
             case 'L':
                 options.listPrinters = true;
