@@ -137,11 +137,27 @@ void PagePainter::scoreLines(cairo_t* context, const Page& page, Attributes line
     cairo_fill(context);
 }
 
+// Dots of one row that touch (raster and 24-dot graphics strike them closer than their size) are
+// drawn as one stroke with round ends, the shape they make on paper, so that a solid image is a few
+// shapes and not one per dot.
 void PagePainter::dots(cairo_t* context, const Page& page) {
-    for (const Dot& dot : page.dots) {
-        const double radius = points(dot.size) / 2;
+    const std::vector<Dot>& dots = page.dots;
+    for (std::size_t first = 0; first < dots.size();) {
+        std::size_t last = first;
+        while (last + 1 < dots.size() && dots[last + 1].y == dots[first].y &&
+               dots[last + 1].size == dots[first].size && dots[last + 1].x > dots[last].x &&
+               dots[last + 1].x - dots[last].x <= dots[first].size) {
+            ++last;
+        }
+        const double radius = points(dots[first].size) / 2;
+        const double left = points(dots[first].x);
+        const double right = points(dots[last].x);
+        const double y = points(dots[first].y);
         cairo_new_sub_path(context);
-        cairo_arc(context, points(dot.x), points(dot.y), radius, 0, 2 * std::numbers::pi);
+        cairo_arc(context, right, y, radius, -std::numbers::pi / 2, std::numbers::pi / 2);
+        cairo_arc(context, left, y, radius, std::numbers::pi / 2, 3 * std::numbers::pi / 2);
+        cairo_close_path(context);
+        first = last + 1;
     }
     cairo_fill(context);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -202,6 +203,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, KorvaneJobPdfWords, testing::ValuesIn(JobModes),
                          [](const testing::TestParamInfo<JobMode>& info) {
                              return std::string(info.param.name);
                          });
+
+// A solid raster band, 1 x 1/7.5 in at 180 dpi (4,320 dots), is a few strokes of ink in the PDF, not
+// a shape per dot (that was 76 KB).
+TEST(KorvanePdfDots, SolidRasterBandIsAFewShapes) {
+    const TempDir folder;
+    const std::string stream = "\x1B.\x00\x14\x14\x18\xB4\x00" + std::string(23 * 24, '\xFF') + "\r\n";
+    const std::string pdf = renderPdf(folder, stream);
+    EXPECT_LT(std::filesystem::file_size(pdf), 8000u);
+}
 
 } // namespace
 } // namespace korvane::test
