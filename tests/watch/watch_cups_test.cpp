@@ -263,6 +263,41 @@ TEST_F(WatchCups, StopDuringAJobCancelsItAndPutsTheFileBack) {
     expectEachPrintedOnce();
 }
 
+// An unreadable file is the file's own fault: it goes to failed/ with its reason, the others print.
+// Root reads every file, so as root the watcher runs as the user nobody.
+TEST_F(WatchCups, UnreadableFileFailsWithItsReasonAndTheOthersPrint) {
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t Nobody = 65534;
+    fs::permissions(inbox_.path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    if (root) {
+        ASSERT_EQ(::chown(folder_.c_str(), Nobody, Nobody), 0);
+    }
+    drop("good.txt", textOf("good", 500));
+    if (root) {
+        ASSERT_EQ(::chown((folder_ / "good.txt").c_str(), Nobody, Nobody), 0);
+    }
+    const std::string bad = (folder_ / "bad.txt").string();
+    std::ofstream(bad) << "secret\n";
+    fs::permissions(bad, fs::perms::none);
+
+    std::vector<std::string> command = watchCommand({"--once"});
+    if (root) {
+        command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    ChildProgram watcher(command);
+    const ChildOutcome outcome = watcher.finish();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+
+    const std::vector<std::string> printed = newJobs(1);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed.front(), expected_.front());
+    EXPECT_TRUE(fs::exists(folder_ / "failed" / "bad.txt"));
+    EXPECT_NE(readWholeFile((folder_ / "failed" / "bad.txt.reason").string()).find("File access denied"),
+              std::string::npos);
+    EXPECT_NE(outcome.err.find("bad.txt on " + Queue + ": failed: File access denied"), std::string::npos)
+        << outcome.err;
+}
+
 // Bursts on a named pipe, kept open by its writer as an emulator keeps its printer port: one job per
 // burst, each printed while the pipe stays open.
 TEST_F(WatchCups, StreamCutByIdleTimeGivesOneJobPerBurst) {
