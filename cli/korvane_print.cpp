@@ -2,6 +2,7 @@
 
 #include "fixed_settings.h"
 #include "options.h"
+#include "preview/preview_spooler.h"
 #include "printing/default_printer.h"
 #include "printing/in_out_error.h"
 #include "printing/messages.h"
@@ -12,9 +13,6 @@
 #include "process.h"
 #include "terminal_display.h"
 #include "watched_spooler.h"
-#ifdef KORVANE_HAS_PREVIEW
-#include "preview/preview_spooler.h"
-#endif
 
 #include <filesystem>
 #include <optional>
@@ -35,7 +33,6 @@ struct Destination {
 };
 
 Destination chooseDestination(const Options& options) {
-#ifdef KORVANE_HAS_PREVIEW
     if (options.preview) {
         const auto oemCodePage = options.codePages ? std::optional(options.codePages->oem) : std::nullopt;
         return {std::make_unique<WatchedSpooler>(preview::makePreviewSpooler(oemCodePage)),
@@ -43,7 +40,6 @@ Destination chooseDestination(const Options& options) {
                 false,
                 {}};
     }
-#endif
     if (options.output) {
         return {
             std::make_unique<WatchedSpooler>(std::make_unique<FileSpooler>()), *options.output, false, {}};

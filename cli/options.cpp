@@ -1,9 +1,8 @@
 #include "options.h"
 
-#include <getopt.h>
-#ifdef KORVANE_HAS_PREVIEW
 #include "preview/render_settings.h"
-#endif
+
+#include <getopt.h>
 
 namespace korvane::cli {
 namespace {
@@ -19,22 +18,18 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                                                     {"help", no_argument, nullptr, 'h'},
                                                     {"version", no_argument, nullptr, 'V'}};
     Options options;
-    const std::vector<std::string> operands = scanOptions(
-        arguments, options, programOptions, "LqhV", [&](int code, [[maybe_unused]] const std::string& value) {
+    const std::vector<std::string> operands =
+        scanOptions(arguments, options, programOptions, "LqhV", [&](int code, const std::string& value) {
             switch (code) {
             case 'L':
                 options.listPrinters = true;
                 break;
             case Preview:
-#ifdef KORVANE_HAS_PREVIEW
                 if (!preview::outputFormat(value)) {
                     throw UsageError("--preview needs a .pdf or .png file name, not '" + value + "'");
                 }
                 options.preview = value;
                 break;
-#else
-                throw UsageError("--preview is not available in this build");
-#endif
             case 'q':
                 options.quiet = true;
                 break;
@@ -69,10 +64,8 @@ std::string usageText() {
            "\n"
            "  -L, --list-printers   list the printers, one per line, and exit\n" +
            jobOptionsHelp() +
-#ifdef KORVANE_HAS_PREVIEW
            "      --preview OUT     render the job's stream as the printer would print it, into OUT.pdf or\n"
            "                        OUT.png (OUT-1.png, OUT-2.png, ...), instead of printing it\n"
-#endif
            "  -q, --quiet           no progress display\n"
            "  -h, --help            show this help\n"
            "  -V, --version         show the version\n";

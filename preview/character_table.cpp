@@ -1,62 +1,22 @@
 #include "character_table.h"
 
+#include "code_page_decoder.h"
 #include "printing/code_page.h"
 
 #include <algorithm>
 #include <charconv>
-#include <iconv.h>
 #include <mutex>
 #include <string>
 
 namespace korvane::preview {
 namespace {
 
-constexpr char32_t Replacement = 0xFFFD;
-
-class Utf32Converter {
-public:
-    explicit Utf32Converter(const char* from) : descriptor_(iconv_open("UTF-32BE", from)) {}
-    ~Utf32Converter() {
-        if (valid()) {
-            iconv_close(descriptor_);
-        }
-    }
-    Utf32Converter(const Utf32Converter&) = delete;
-    Utf32Converter& operator=(const Utf32Converter&) = delete;
-
-    bool valid() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
-
-    char32_t convert(unsigned char byte) {
-        iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-        char in = static_cast<char>(byte);
-        unsigned char out[8]{};
-        char* inPointer = &in;
-        char* outPointer = reinterpret_cast<char*>(out);
-        std::size_t inLeft = 1;
-        std::size_t outLeft = sizeof out;
-        if (iconv(descriptor_, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1) ||
-            sizeof out - outLeft != 4) {
-            return Replacement;
-        }
-        return static_cast<char32_t>(out[0]) << 24 | static_cast<char32_t>(out[1]) << 16 |
-               static_cast<char32_t>(out[2]) << 8 | out[3];
-    }
-
-private:
-    iconv_t descriptor_;
-};
-
 // What the PC tables show for the control codes when a command prints them as characters.
 constexpr std::u32string_view ControlPictures = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
 static_assert(ControlPictures.size() == 0x20);
 
-CodeChart buildChart(const char* iconvName) {
-    CodeChart chart{};
-    Utf32Converter converter(iconvName);
-    for (int byte = 0; byte < 256; ++byte) {
-        chart[static_cast<std::size_t>(byte)] =
-            converter.valid() ? converter.convert(static_cast<unsigned char>(byte)) : Replacement;
-    }
+CodeChart buildChart(int codePage) {
+    CodeChart chart = decodeCodePage(codePage);
     std::copy(ControlPictures.begin(), ControlPictures.end(), chart.begin());
     chart[0x7F] = U'⌂';
     return chart;
@@ -123,10 +83,10 @@ const CodeChart& codeChart(CharacterTable table) {
     static std::once_flag built;
     static std::array<CodeChart, 4> charts;
     std::call_once(built, [] {
-        charts[0] = buildChart("CP437");
-        charts[1] = buildChart("CP850");
-        charts[2] = buildChart("CP852");
-        charts[3] = buildChart("CP866");
+        charts[0] = buildChart(437);
+        charts[1] = buildChart(850);
+        charts[2] = buildChart(852);
+        charts[3] = buildChart(866);
     });
     return charts[static_cast<std::size_t>(table)];
 }

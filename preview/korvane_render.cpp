@@ -7,15 +7,32 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 namespace korvane::preview {
 namespace {
 
+// Windows reads files and standard input as text unless told otherwise, which would turn CR LF
+// into LF and end the stream at the first Ctrl+Z.
+#ifdef _WIN32
+constexpr int OpenFlags = O_RDONLY | O_BINARY;
+void readStandardInputAsBytes() {
+    _setmode(STDIN_FILENO, _O_BINARY);
+}
+#else
+constexpr int OpenFlags = O_RDONLY | O_CLOEXEC;
+void readStandardInputAsBytes() {}
+#endif
+
 class InputFile {
 public:
     explicit InputFile(const std::string& name) {
-        if (name != "-") {
-            descriptor_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (name == "-") {
+            readStandardInputAsBytes();
+        } else {
+            descriptor_ = ::open(name.c_str(), OpenFlags);
             if (descriptor_ < 0) {
                 throw RenderError(name + ": " + std::strerror(errno));
             }

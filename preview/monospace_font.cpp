@@ -1,5 +1,7 @@
 #include "monospace_font.h"
 
+#include "font_files.h"
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -28,6 +30,9 @@ struct MonospaceFont::Library {
 
 MonospaceFont::MonospaceFont(const std::string& regularFile, const std::string& boldFile)
     : library_(new Library) {
+    // A static cairo on Windows sets up its locks when the first pattern or surface is made, but
+    // cairo-ft takes one of them before that: a pattern made first sets them up.
+    cairo_pattern_destroy(cairo_pattern_create_rgba(0, 0, 0, 0));
     if (FT_Init_FreeType(&library_->handle) != 0) {
         delete library_;
         throw FontError("cannot start FreeType");
@@ -57,7 +62,7 @@ MonospaceFont::~MonospaceFont() {
 void MonospaceFont::load(Face& face, const std::string& file) {
     FT_Face freetypeFace = nullptr;
     if (FT_New_Face(library_->handle, file.c_str(), 0, &freetypeFace) != 0) {
-        throw FontError("cannot load the font " + file + " (on Debian: apt-get install fonts-dejavu-core)");
+        throw FontError("cannot load the font " + file + " (" + fontFileAdvice() + ")");
     }
     face.face.reset(cairo_ft_font_face_create_for_ft_face(freetypeFace, 0));
     struct Owner {
@@ -88,7 +93,7 @@ unsigned long MonospaceFont::glyph(Weight weight, char32_t character) const {
 }
 
 const MonospaceFont& MonospaceFont::standard() {
-    static const MonospaceFont font(KORVANE_FONT_REGULAR, KORVANE_FONT_BOLD);
+    static const MonospaceFont font(regularFontFile(), boldFontFile());
     return font;
 }
 

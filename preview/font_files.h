@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace korvane::preview {
+
+// The files of the face the pages are set in: the system's font folder on Linux, the program's own
+// folder on Windows (where no DejaVu Sans Mono can be counted on).
+std::string regularFontFile();
+std::string boldFontFile();
+
+// What to do when they cannot be loaded.
+std::string fontFileAdvice();
+
+} // namespace korvane::preview

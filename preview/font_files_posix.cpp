@@ -1,0 +1,17 @@
+#include "font_files.h"
+
+namespace korvane::preview {
+
+std::string regularFontFile() {
+    return KORVANE_FONT_REGULAR;
+}
+
+std::string boldFontFile() {
+    return KORVANE_FONT_BOLD;
+}
+
+std::string fontFileAdvice() {
+    return "on Debian: apt-get install fonts-dejavu-core";
+}
+
+} // namespace korvane::preview
