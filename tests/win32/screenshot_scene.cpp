@@ -1,6 +1,7 @@
 // Shows the main window as a user sees it after start-up, for screenshots (scripts/screenshot-windows):
-//   screenshot_scene FILE [about]
-// lists two printers, takes FILE as the file to print and, with "about", opens the About box.
+//   screenshot_scene FILE [about|modes]
+// lists two printers, takes FILE as the file to print and, with "about", opens the About box; with
+// "modes", drops down the print-mode list with its last entry chosen.
 #include "support/recording_job.h"
 #include "win32/main_controls.h"
 #include "win32/message_pump.h"
@@ -8,6 +9,17 @@
 
 #include <commctrl.h>
 #include <string>
+
+namespace {
+
+HWND modes = nullptr;
+
+void CALLBACK dropDownModes(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    SendMessageA(modes, CB_SHOWDROPDOWN, TRUE, 0);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
@@ -19,6 +31,13 @@ int main(int argc, char** argv) {
     fmMain.FormCreate("korvane.exe",
                       argc > 1 ? std::vector<std::string>{argv[1]} : std::vector<std::string>{});
     fmMain.show();
+    if (argc > 2 && std::string(argv[2]) == "modes") {
+        modes = GetDlgItem(fmMain.handle(), korvane::win32::main_controls::cmbModes);
+        SendMessageA(modes, CB_SETCURSEL, 3, 0);
+        SetFocus(modes);
+        // Once the window is active: activation would close a list dropped down before.
+        SetTimer(nullptr, 0, 1000, dropDownModes);
+    }
     if (argc > 2 && std::string(argv[2]) == "about") {
         const HWND link = GetDlgItem(fmMain.handle(), korvane::win32::main_controls::JvLinkLabel2);
         PostMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
