@@ -86,10 +86,16 @@ void TJvCalcEdit::showValue() {
         setText(QString::fromUtf8(korvane::ui::editText(value_, format)));
         return;
     }
-    setText(QString::fromUtf8(korvane::ui::displayText(
-        value_, format, [this](std::string_view shown) { return fits(QString::fromUtf8(shown)); })));
-    // A value wider than the field shows its start rather than its end.
+    const std::string shown = korvane::ui::displayText(
+        value_, format, [this](std::string_view candidate) { return fits(QString::fromUtf8(candidate)); },
+        "\u2026");
+    setText(QString::fromUtf8(shown));
     setCursorPosition(0);
+    // Cut short, the value stays as the text would have given it.
+    if (!korvane::ui::readsAsNumber(shown, format)) {
+        value_ = korvane::ui::numberValue(korvane::ui::editText(value_, format), format);
+        valueIsRead_ = true;
+    }
 }
 
 void TJvCalcEdit::refuseEdit() {

@@ -7,8 +7,9 @@
 class QToolButton;
 
 // A number field holding one value with two decimals, following the rules of ui/number_field.h in
-// the widget's locale. Without the focus it shows the start of its value, with thousands separators
-// when they fit; with the focus the plain value, empty for 0. Typed characters and pasted text that
+// the widget's locale. Without the focus it shows its value with thousands separators when they fit,
+// without them otherwise, and cut short with an ellipsis when even that does not fit; with the focus
+// the plain value, empty for 0. Typed characters and pasted text that
 // do not make a number are refused with a beep. A button at the right edge (21 pixels at the design's
 // 13-pixel line, growing with the font), or Alt+Down, drops down a calculator.
 class TJvCalcEdit : public QLineEdit {

@@ -127,12 +127,20 @@ std::string editText(double value, const NumberFormat& format) {
 }
 
 std::string displayText(double value, const NumberFormat& format,
-                        const std::function<bool(std::string_view text)>& fits) {
+                        const std::function<bool(std::string_view text)>& fits, std::string_view ellipsis) {
     const std::string plain = plainDecimal(value);
     std::string grouped = localised(plain, format, true);
     if (!fits || fits(grouped))
         return grouped;
-    return localised(plain, format, false);
+    std::string ungrouped = localised(plain, format, false);
+    if (fits(ungrouped))
+        return ungrouped;
+    for (std::size_t kept = plain.size() - 1; kept > 0; --kept) {
+        std::string cut = localised(plain.substr(0, kept), format, false) + std::string(ellipsis);
+        if (fits(cut))
+            return cut;
+    }
+    return std::string(ellipsis);
 }
 
 } // namespace korvane::ui

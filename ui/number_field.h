@@ -45,9 +45,11 @@ double numberValue(std::string_view text, const NumberFormat& format);
 std::string editText(double value, const NumberFormat& format);
 
 // The text shown while the field has no focus: like editText with thousands separators, and "0" for 0.
-// When fits says that text does not fit the field, it is shown without its thousands separators
-// rather than cut.
+// When fits says that text does not fit the field, it is shown without its thousands separators; when
+// that does not fit either, as much of its start as fits is followed by ellipsis, so that a value cut
+// short never reads as another number.
 std::string displayText(double value, const NumberFormat& format,
-                        const std::function<bool(std::string_view text)>& fits = {});
+                        const std::function<bool(std::string_view text)>& fits = {},
+                        std::string_view ellipsis = "...");
 
 } // namespace korvane::ui

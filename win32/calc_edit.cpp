@@ -19,7 +19,8 @@ struct State {
     HFONT font = nullptr;
     DesignScale scale{DesignScale::DesignLineHeight};
     HWND button = nullptr;
-    double value = 0; // the value as last read from the text
+    double value = 0;    // the value as last read from the text
+    std::string cutText; // what shows of a value cut short, which does not read back
 };
 
 // The field's state is also a window property, for the functions that get only the window.
@@ -46,8 +47,20 @@ std::string textOf(HWND field) {
 }
 
 double readValue(HWND field, State& state) {
-    state.value = ui::numberValue(textOf(field), state.format);
+    const std::string text = textOf(field);
+    if (!state.cutText.empty() && text == state.cutText)
+        return state.value;
+    state.value = ui::numberValue(text, state.format);
     return state.value;
+}
+
+// The ellipsis of the ANSI code page, where it has one.
+std::string ansiEllipsis() {
+    const wchar_t ellipsis = 0x2026;
+    char text[8] = {};
+    BOOL replaced = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, 0, &ellipsis, 1, text, sizeof text, nullptr, &replaced);
+    return length > 0 && !replaced ? std::string(text, std::size_t(length)) : std::string("...");
 }
 
 // The width left for the text between the borders, the margins and the button.
@@ -60,13 +73,23 @@ int textWidth(HWND field) {
 
 void showValue(HWND field, State& state, bool focused) {
     std::string text;
+    state.cutText.clear();
     if (focused) {
         text = ui::editText(state.value, state.format);
     } else {
         const int width = textWidth(field);
-        text = ui::displayText(state.value, state.format, [&](std::string_view candidate) {
-            return textExtent(state.font, std::string(candidate).c_str()).cx <= width;
-        });
+        static const std::string ellipsis = ansiEllipsis();
+        text = ui::displayText(
+            state.value, state.format,
+            [&](std::string_view candidate) {
+                return textExtent(state.font, std::string(candidate).c_str()).cx <= width;
+            },
+            ellipsis);
+        // Cut short, the value stays as the text would have given it.
+        if (!ui::readsAsNumber(text, state.format)) {
+            state.value = ui::numberValue(ui::editText(state.value, state.format), state.format);
+            state.cutText = text;
+        }
     }
     SetWindowTextA(field, text.c_str());
     // Without the focus the start of the value shows, should it not fit.
@@ -199,7 +222,7 @@ HWND create(HWND parent, int id, double value, const RECT& bounds, HFONT font, c
                         parent, reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleA(nullptr), nullptr);
     if (!field)
         return nullptr;
-    auto* state = new State{userNumberFormat(), font, scale, nullptr, value};
+    auto* state = new State{userNumberFormat(), font, scale, nullptr, value, {}};
     SetPropA(field, StateProperty, state);
     SetWindowSubclass(field, subclassProc, SubclassId, reinterpret_cast<DWORD_PTR>(state));
     SendMessageA(field, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

@@ -5,8 +5,9 @@
 #include <windows.h>
 
 // The number field with a drop-down calculator: an edit control holding one value with two
-// decimals. Without the focus it shows the value right-aligned with thousands separators; with the
-// focus the plain value, empty for 0. Typed characters and pasted text that do not make a number
+// decimals. Without the focus it shows the value right-aligned with thousands separators, without them
+// where they do not fit, and cut short with an ellipsis where even that does not fit; with the focus the
+// plain value, empty for 0. Typed characters and pasted text that do not make a number
 // are refused with a beep. The button at the right edge, or Alt+Down, drops down the calculator.
 namespace korvane::win32::calc_edit {
 

@@ -59,8 +59,8 @@ private slots:
     void cancelledCalculatorLeavesField();
     void altDownOpensCalculator();
     void disabledFieldKeepsWindowBackground();
-    void narrowFieldShowsTheStartOfItsValue_data();
-    void narrowFieldShowsTheStartOfItsValue();
+    void narrowFieldShowsItsValueWholeOrVisiblyCut_data();
+    void narrowFieldShowsItsValueWholeOrVisiblyCut();
     void calculatorButtonGrowsWithTheFont();
 };
 
@@ -288,7 +288,7 @@ void CalcEditTest::disabledFieldKeepsWindowBackground() {
              palette.color(QPalette::Disabled, QPalette::WindowText));
 }
 
-void CalcEditTest::narrowFieldShowsTheStartOfItsValue_data() {
+void CalcEditTest::narrowFieldShowsItsValueWholeOrVisiblyCut_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("wide");   // shown where it fits
@@ -299,7 +299,7 @@ void CalcEditTest::narrowFieldShowsTheStartOfItsValue_data() {
                             << "12345";
 }
 
-void CalcEditTest::narrowFieldShowsTheStartOfItsValue() {
+void CalcEditTest::narrowFieldShowsItsValueWholeOrVisiblyCut() {
     QFETCH(QLocale, locale);
     QFETCH(double, value);
     QFETCH(QString, wide);
@@ -321,9 +321,13 @@ void CalcEditTest::narrowFieldShowsTheStartOfItsValue() {
         QCOMPARE(edit->value(), value);
         QCOMPARE(edit->cursorPosition(), 0);
     }
-    QCOMPARE(shown, (QStringList{wide, narrow}));
+    // Narrower still, the value is cut short visibly: its start, then an ellipsis.
+    QVERIFY2(shown.size() > 2, qPrintable(shown.join(' ')));
+    QCOMPARE(shown.mid(0, 2), (QStringList{wide, narrow}));
+    for (const QString& cut : shown.mid(2))
+        QVERIFY2(cut.endsWith(QChar(0x2026)) && narrow.startsWith(cut.chopped(1)), qPrintable(cut));
 
-    // Narrower than the value: its start shows, not its end.
+    // Cut short, its start shows, not its end.
     edit->grab(); // the field scrolls its text when it paints
     const QRect cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     QVERIFY2(cursor.left() >= 0 && cursor.left() < edit->width() - button,

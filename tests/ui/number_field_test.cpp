@@ -140,10 +140,31 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DisplayText, DropsTheThousandsSeparatorsRatherThanCutTheValue) {
     const auto fitsSixCharacters = [](std::string_view text) { return text.size() <= 6; };
     EXPECT_EQ(displayText(12345, German, fitsSixCharacters), "12.345");
-    EXPECT_EQ(displayText(1234567, German, fitsSixCharacters), "1234567");
+    EXPECT_EQ(displayText(123456, German, fitsSixCharacters), "123456");
     EXPECT_EQ(displayText(1234.5, English, fitsSixCharacters), "1234.5");
-    // What does not fit even so is shown whole: the field shows its start.
-    EXPECT_EQ(displayText(123456789, English, fitsSixCharacters), "123456789");
+}
+
+// A value that does not fit even without separators ends in the ellipsis, so that it cannot read as
+// another number; what is left of it reads back as nothing.
+TEST(DisplayText, CutsAValueTooWideEvenSoVisiblyShort) {
+    const auto fitting = [](std::size_t characters) {
+        return [characters](std::string_view text) { return text.size() <= characters; };
+    };
+    const struct {
+        double value;
+        NumberFormat format;
+        std::size_t room;
+        const char* shown;
+    } cases[] = {{1234.5, English, 5, "1234~"},  {1234.5, English, 4, "123~"},
+                 {1234.56, German, 6, "1234,~"}, {123456789, English, 6, "12345~"},
+                 {-1234567, English, 4, "-12~"}, {1234.5, English, 1, "~"},
+                 {1234.5, English, 0, "~"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " in " + std::to_string(c.room));
+        const std::string shown = displayText(c.value, c.format, fitting(c.room), "~");
+        EXPECT_EQ(shown, std::string(c.shown));
+        EXPECT_FALSE(readsAsNumber(shown, c.format));
+    }
 }
 
 TEST(DisplayText, HugeValuesAreShownWhole) {

@@ -159,11 +159,25 @@ TEST_F(NumberFieldTest, WithoutTheFocusTheValueShowsWithThousandsSeparatorsWhere
     EXPECT_EQ(text(), "");
 }
 
-TEST_F(NumberFieldTest, AValueTooWideForTheFieldShowsFromItsStartWithoutSeparators) {
-    setText("1234567D25");
-    focus(id::cmbModes);
-    EXPECT_EQ(text(), withSeparators("1234567D25"));
-    EXPECT_EQ(SendMessageA(field, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+// Without the focus, a value too wide even without separators ends in an ellipsis rather than show
+// digits that read as another number; it keeps its value, and with the focus it is edited whole.
+TEST_F(NumberFieldTest, AValueTooWideForTheFieldIsVisiblyCutAndKeepsItsValue) {
+    const struct {
+        const char* typed;
+        double value;
+    } cases[] = {{"1234D5", 1234.5}, {"1234567D25", 1234567.25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        focus(id::edtPage1);
+        setText(c.typed);
+        focus(id::cmbModes);
+        const std::string shown = text();
+        EXPECT_EQ(shown.back(), '\x85'); // the ellipsis of the ANSI code pages used here
+        EXPECT_EQ(withSeparators(c.typed).rfind(shown.substr(0, shown.size() - 1), 0), 0u);
+        EXPECT_DOUBLE_EQ(win32::calc_edit::value(field), c.value);
+        focus(id::edtPage1);
+        EXPECT_EQ(text(), withSeparators(c.typed));
+    }
 }
 
 TEST_F(NumberFieldTest, EscRestoresTheValueLastReadSelected) {
