@@ -28,9 +28,10 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-"$wine" wineboot -i >/dev/null 2>&1
 # One server for the whole run, as a Windows session has.
+mkdir -p "$WINEPREFIX"
 /usr/lib/wine/wineserver -p
+"$wine" wineboot -i >/dev/null 2>&1
 
 make_dos_file "$work/input.txt"
 "$build/cli/korvane-print" -q --no-convert -o "$work/full.prn" "$work/input.txt" 2>/dev/null
