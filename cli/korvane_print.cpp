@@ -7,15 +7,19 @@
 #include "printing/in_out_error.h"
 #include "printing/messages.h"
 #include "printing/print_job.h"
+#include "printing/printer_preferences.h"
 #include "printing/printer_list.h"
 #include "printing/spooler_file.h"
 #include "printing/system_spooler.h"
 #include "process.h"
 #include "terminal_display.h"
 #include "watched_spooler.h"
+#include "preview/page_spooler.h"
+#include "preview/system_sheet_sink.h"
 
 #include <filesystem>
 #include <optional>
+#include <tuple>
 #include <unistd.h>
 
 namespace korvane::cli {
@@ -32,10 +36,50 @@ struct Destination {
     std::string whyNoPrinter; // set when none was named, none is the default and none is listed
 };
 
-Destination chooseDestination(const Options& options) {
+std::optional<int> oemCodePage(const Options& options) {
+    return options.codePages ? std::optional(options.codePages->oem) : std::nullopt;
+}
+
+// What the printer gets: what the command line says, else what was remembered for it. A store that
+// cannot be read is said on errorStream and leaves the defaults.
+PrinterPreferences choiceFor(const Options& options, const std::string& printerName, std::FILE* errorStream) {
+    PrinterPreferences choice;
+    if (!options.render || !options.offset) {
+        const LoadedPreferences remembered = PrinterPreferencesStore().load(printerName);
+        if (!remembered.problem.empty()) {
+            std::fprintf(errorStream, "korvane-print: %s\n", remembered.problem.c_str());
+        }
+        choice = remembered.preferences;
+    }
+    if (options.render) {
+        choice.printAs = *options.render ? PrintAs::Pages : PrintAs::EscpBytes;
+    }
+    if (options.offset) {
+        std::tie(choice.offsetX, choice.offsetY) = *options.offset;
+    }
+    return choice;
+}
+
+// Pages instead of the raw stream: the job itself is the same, only its spooler differs.
+std::unique_ptr<Spooler> pageSpooler(const Options& options, const PrinterPreferences& choice) {
+#ifndef _WIN32
+    preview::RenderSettings settings;
+    if (const auto codePage = oemCodePage(options)) {
+        settings.characterTable = preview::characterTableByNumber(*codePage);
+    }
+    return std::make_unique<preview::PageSpooler>(preview::makeSystemSheetSink(options.server), settings,
+                                                  choice.offsetX, choice.offsetY);
+#else
+    (void)options;
+    (void)choice;
+    // Windows has no sheet sink yet.
+    throw SpoolerError("printing pages is not available in this build");
+#endif
+}
+
+Destination chooseDestination(const Options& options, std::FILE* errorStream) {
     if (options.preview) {
-        const auto oemCodePage = options.codePages ? std::optional(options.codePages->oem) : std::nullopt;
-        return {std::make_unique<WatchedSpooler>(preview::makePreviewSpooler(oemCodePage)),
+        return {std::make_unique<WatchedSpooler>(preview::makePreviewSpooler(oemCodePage(options))),
                 *options.preview,
                 false,
                 {}};
@@ -60,6 +104,12 @@ Destination chooseDestination(const Options& options) {
             destination.whyNoPrinter = listingFailure.empty() ? std::string(NoPrinters) : listingFailure;
         } else {
             destination.printerName = names.front();
+        }
+    }
+    if (!destination.printerName.empty()) {
+        if (const PrinterPreferences choice = choiceFor(options, destination.printerName, errorStream);
+            choice.printAs == PrintAs::Pages) {
+            destination.spooler = std::make_unique<WatchedSpooler>(pageSpooler(options, choice));
         }
     }
     return destination;
@@ -161,7 +211,7 @@ int runKorvanePrint(const std::vector<std::string>& arguments, std::FILE* output
     const bool showProgress = !options.quiet && ::isatty(::fileno(errorStream)) == 1;
     TerminalDisplay display(errorStream, showProgress, options.file);
     try {
-        const Destination destination = chooseDestination(options);
+        const Destination destination = chooseDestination(options, errorStream);
         if (destination.isPrinter && destination.printerName.empty()) {
             // "Error open printer: ." would name no printer at all; say that none was found, and why.
             std::fprintf(errorStream, "korvane-print: %s\n", std::string(NoPrinterChosen).c_str());

@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "printing/printer_preferences.h"
 #include "preview/render_settings.h"
 
 #include <getopt.h>
@@ -7,13 +8,16 @@
 namespace korvane::cli {
 namespace {
 
-enum LongOnly { Preview = FirstProgramOption };
+enum LongOnly { Preview = FirstProgramOption, Render, Raw, Offset };
 
 } // namespace
 
 Options parseOptions(const std::vector<std::string>& arguments) {
     static const std::vector<option> programOptions{{"list-printers", no_argument, nullptr, 'L'},
                                                     {"preview", required_argument, nullptr, Preview},
+                                                    {"render", no_argument, nullptr, Render},
+                                                    {"raw", no_argument, nullptr, Raw},
+                                                    {"offset", required_argument, nullptr, Offset},
                                                     {"quiet", no_argument, nullptr, 'q'},
                                                     {"help", no_argument, nullptr, 'h'},
                                                     {"version", no_argument, nullptr, 'V'}};
@@ -30,6 +34,22 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                 }
                 options.preview = value;
                 break;
+            case Render:
+            case Raw:
+                if (options.render && *options.render != (code == Render)) {
+                    throw UsageError("--render and --raw exclude each other");
+                }
+                options.render = code == Render;
+                break;
+            case Offset: {
+                double x = 0;
+                double y = 0;
+                if (!parseOffset(value, x, y)) {
+                    throw UsageError("--offset needs X,Y in millimetres, e.g. 3,-2.5, not '" + value + "'");
+                }
+                options.offset = std::pair(x, y);
+                break;
+            }
             case 'q':
                 options.quiet = true;
                 break;
@@ -43,6 +63,9 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         });
     if ((options.output ? 1 : 0) + (options.printer ? 1 : 0) + (options.preview ? 1 : 0) > 1) {
         throw UsageError("--output, --printer and --preview exclude each other");
+    }
+    if ((options.render || options.offset) && (options.output || options.preview)) {
+        throw UsageError("--render, --raw and --offset are for printers, not for --output or --preview");
     }
     if (options.help || options.version || options.listPrinters) {
         return options;
@@ -66,6 +89,12 @@ std::string usageText() {
            jobOptionsHelp() +
            "      --preview OUT     render the job's stream as the printer would print it, into OUT.pdf or\n"
            "                        OUT.png (OUT-1.png, OUT-2.png, ...), instead of printing it\n"
+           "      --render          print the job's pages as the ESC/P printer would print them, for a printer\n"
+           "                        that does not speak ESC/P (a PDF job on CUPS)\n"
+           "      --raw             print the job's raw ESC/P bytes (without either: the printer's remembered\n"
+           "                        choice, else raw bytes)\n"
+           "      --offset X,Y      move printed pages X mm right and Y mm down (default: the printer's\n"
+           "                        remembered offset, else 0,0)\n"
            "  -q, --quiet           no progress display\n"
            "  -h, --help            show this help\n"
            "  -V, --version         show the version\n";

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvane::cli {
@@ -12,6 +13,8 @@ struct Options : JobOptions {
     std::string file;
     std::optional<std::string> preview; // a PDF or PNG pages of the stream instead of printing
     bool listPrinters = false;
+    std::optional<bool> render; // pages (true) or raw bytes (false); none: the printer's remembered choice
+    std::optional<std::pair<double, double>> offset; // millimetres right and down, for pages
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -78,11 +78,21 @@ std::unique_ptr<ipp_t, IppDelete> exchange(const CupsConnection& connection, ipp
     return response;
 }
 
-void lookUpPrinter(const CupsConnection& connection, const std::string& printer) {
+// Looks the printer up and checks that it takes documents of this format; returns its default paper.
+std::string lookUpPrinter(const CupsConnection& connection, const std::string& printer,
+                          const std::string& documentFormat) {
     ipp_t* request = printerRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "printer-name");
-    exchange(connection, request, "no printer " + printer + ": ");
+    static const char* const Wanted[] = {"printer-name", "document-format-supported", "media-default"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, Wanted);
+    const auto answer = exchange(connection, request, "no printer " + printer + ": ");
+    if (documentFormat != RawDocumentFormat &&
+        !ippContainsString(ippFindAttribute(answer.get(), "document-format-supported", IPP_TAG_MIMETYPE),
+                           documentFormat.c_str())) {
+        throw SpoolerError("the printer " + printer + " does not take " + documentFormat + " documents");
+    }
+    ipp_attribute_t* media = ippFindAttribute(answer.get(), "media-default", IPP_TAG_ZERO);
+    const char* mediaName = media != nullptr ? ippGetString(media, 0, nullptr) : nullptr;
+    return mediaName != nullptr ? mediaName : "";
 }
 
 int createJob(const CupsConnection& connection, const std::string& printer, const char* title) {
@@ -194,10 +204,11 @@ std::chrono::milliseconds configuredStallTimeout() {
     return std::chrono::seconds(KORVANE_STALL_TIMEOUT_SECONDS);
 }
 
-CupsSpooler::CupsSpooler(const std::string& server, std::chrono::milliseconds stallTimeout)
+CupsSpooler::CupsSpooler(const std::string& server, std::chrono::milliseconds stallTimeout,
+                         std::string documentFormat)
     : server_(server.empty() ? CupsServerAddress{cupsServer(), ippPort()}
                              : parseCupsServer(server, ippPort())),
-      stallTimeout_(stallTimeout) {}
+      stallTimeout_(stallTimeout), documentFormat_(std::move(documentFormat)) {}
 
 CupsSpooler::~CupsSpooler() {
     closePrinter();
@@ -215,7 +226,7 @@ void CupsSpooler::openPrinter(const std::string& printerName) {
         throw SpoolerError("no printer name");
     }
     std::unique_ptr<CupsConnection> connection = connect();
-    lookUpPrinter(*connection, printerName);
+    defaultMedia_ = lookUpPrinter(*connection, printerName, documentFormat_);
     connection_ = std::move(connection);
     printer_ = printerName;
 }
@@ -231,7 +242,7 @@ void CupsSpooler::startDocument(const std::string& documentName) {
     connection_->limitExchange(RequestTimeout);
     jobId_ = createJob(*connection_, printer_, title);
     const http_status_t status =
-        cupsStartDocument(connection_->get(), printer_.c_str(), jobId_, title, CUPS_FORMAT_RAW, 1);
+        cupsStartDocument(connection_->get(), printer_.c_str(), jobId_, title, documentFormat_.c_str(), 1);
     if (status != HTTP_STATUS_CONTINUE) {
         failDocument(uploadError(*connection_, status));
     }
@@ -358,6 +369,7 @@ void CupsSpooler::closePrinter() noexcept {
     cancelDocument();
     connection_.reset();
     printer_.clear();
+    defaultMedia_.clear();
 }
 
 std::vector<std::string> CupsSpooler::printerNames() {

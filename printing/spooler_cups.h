@@ -26,14 +26,20 @@ CupsServerAddress parseCupsServer(const std::string& server, int defaultPort);
 // the build's setting.
 std::chrono::milliseconds configuredStallTimeout();
 
-// Prints through a CUPS scheduler as raw jobs: each document is one job that the queue shows under
-// the document's name, and its bytes reach the printer unfiltered, only once the document has ended.
-// Written bytes are sent in pieces, so a lost scheduler may show only at a later write or at the end.
+// The format of a raw job: the bytes reach the printer unfiltered.
+inline constexpr char RawDocumentFormat[] = "application/vnd.cups-raw";
+
+// Prints through a CUPS scheduler: each document is one job that the queue shows under the
+// document's name, in the spooler's document format (raw by default, so that its bytes reach the
+// printer unfiltered), printed only once the document has ended. Written bytes are sent in pieces, so
+// a lost scheduler may show only at a later write or at the end.
 class CupsSpooler final : public Spooler {
 public:
     // An empty server means libcups' choice: CUPS_SERVER, the client configuration, else the local one.
+    // A printer whose queue does not list documentFormat as supported is refused when opened.
     explicit CupsSpooler(const std::string& server = {},
-                         std::chrono::milliseconds stallTimeout = configuredStallTimeout());
+                         std::chrono::milliseconds stallTimeout = configuredStallTimeout(),
+                         std::string documentFormat = RawDocumentFormat);
     ~CupsSpooler() override;
     CupsSpooler(const CupsSpooler&) = delete;
     CupsSpooler& operator=(const CupsSpooler&) = delete;
@@ -55,6 +61,9 @@ public:
 
     // The scheduler's default destination without its instance; empty when there is none.
     std::string defaultPrinterName();
+    // The open printer's default paper as its PWG name (e.g. "iso_a4_210x297mm"); empty when the queue
+    // names none.
+    const std::string& defaultMedia() const { return defaultMedia_; }
 
 private:
     std::unique_ptr<CupsConnection> connect() const;
@@ -67,7 +76,9 @@ private:
 
     CupsServerAddress server_;
     std::chrono::milliseconds stallTimeout_;
+    std::string documentFormat_;
     std::string printer_;
+    std::string defaultMedia_;
     std::unique_ptr<CupsConnection> connection_;
     int jobId_ = 0;       // a started document that has not ended yet
     std::string pending_; // written bytes not yet sent to the scheduler
