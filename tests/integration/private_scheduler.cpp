@@ -45,7 +45,8 @@ bool isRunning(pid_t pid) {
 
 } // namespace
 
-PrivateScheduler::PrivateScheduler(const std::vector<std::string>& queues, const std::string& defaultQueue)
+PrivateScheduler::PrivateScheduler(const std::vector<std::string>& queues, const std::string& defaultQueue,
+                                   const std::vector<std::string>& options)
     : folder_(freshFolder()), owned_(true) {
     std::vector<std::string> command{CupsPrivate, "start", folder_.string()};
     for (const std::string& queue : queues) {
@@ -54,6 +55,7 @@ PrivateScheduler::PrivateScheduler(const std::vector<std::string>& queues, const
     if (!defaultQueue.empty()) {
         command.insert(command.end(), {"--default", defaultQueue});
     }
+    command.insert(command.end(), options.begin(), options.end());
     if (const ProgramResult started = runProgram(command); started.status != 0) {
         throw std::runtime_error("cannot start a private CUPS scheduler: " + started.err);
     }
@@ -148,6 +150,10 @@ int PrivateScheduler::jobState(const std::string& queue, const std::string& titl
     const auto newest =
         std::find_if(all.rbegin(), all.rend(), [&](const Job& job) { return job.title == title; });
     return newest != all.rend() ? newest->state : 0;
+}
+
+std::string PrivateScheduler::configFolder() const {
+    return firstLineOf(folder_ / "state") + "/etc";
 }
 
 void PrivateScheduler::administer(const std::vector<std::string>& command) const {

@@ -13,8 +13,9 @@ namespace korvane::test {
 class PrivateScheduler {
 public:
     // Starts a scheduler of its own in a fresh folder with these queues and, when given, this default
-    // queue; the destructor stops it.
-    explicit PrivateScheduler(const std::vector<std::string>& queues, const std::string& defaultQueue = {});
+    // queue and further cups-private start options (--ppd, --filter, --mime); the destructor stops it.
+    explicit PrivateScheduler(const std::vector<std::string>& queues, const std::string& defaultQueue = {},
+                              const std::vector<std::string>& options = {});
     ~PrivateScheduler();
     PrivateScheduler(const PrivateScheduler&) = delete;
     PrivateScheduler& operator=(const PrivateScheduler&) = delete;
@@ -27,6 +28,8 @@ public:
     static const std::string& sharedDefaultQueue();
 
     const std::string& server() const { return server_; }
+    // The scheduler's configuration folder (its ServerRoot, with cups-files.conf).
+    std::string configFolder() const;
 
     // Every job the queue has printed so far, oldest first.
     std::vector<std::string> printedJobs(const std::string& queue) const;
