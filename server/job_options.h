@@ -48,9 +48,10 @@ JobOptions parseJobOptions(const std::vector<std::pair<std::string, std::string>
 // The engine's view of those settings for one job.
 class JobOptionSettings final : public JobSettings {
 public:
-    explicit JobOptionSettings(const JobOptions& options) : options_(options) {}
+    JobOptionSettings(const JobOptions& options, std::string printerName)
+        : options_(options), printerName_(std::move(printerName)) {}
 
-    std::string printerName() override { return {}; }
+    std::string printerName() override { return printerName_; }
     int printMode() override { return options_.mode; }
     bool convertToOem() override { return options_.convert; }
     double pageLines() override { return options_.pageLines; }
@@ -59,6 +60,7 @@ public:
 
 private:
     const JobOptions& options_;
+    std::string printerName_;
 };
 
 } // namespace korvane::server

@@ -40,8 +40,9 @@ bool startRasterJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_
 
 bool startRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t*, unsigned page) {
     const auto& header = options->header;
-    papplLogJob(job, PAPPL_LOGLEVEL_DEBUG, "Page %u: %ux%u dots at %ux%u dpi, %u bits a dot.", page, header.cupsWidth,
-                header.cupsHeight, header.HWResolution[0], header.HWResolution[1], header.cupsBitsPerPixel);
+    papplLogJob(job, PAPPL_LOGLEVEL_DEBUG, "Page %u: %ux%u dots at %ux%u dpi, %u bits a dot.", page,
+                header.cupsWidth, header.cupsHeight, header.HWResolution[0], header.HWResolution[1],
+                header.cupsBitsPerPixel);
     rasterJobOf(job).page.emplace(static_cast<int>(header.cupsWidth), static_cast<int>(header.cupsHeight),
                                   static_cast<int>(header.HWResolution[0]),
                                   static_cast<int>(header.HWResolution[1]));

@@ -68,7 +68,7 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
         char* end = nullptr;
         const long number = std::strtol(value, &end, 10);
         if (*end != '\0' || number < 0 || number > 65535) {
-            std::fprintf(stderr, "%s: bad server-port value '%s'\n", ServerName, value);
+            std::fprintf(stderr, "korvane-server: bad server-port value '%s'\n", value);
             return nullptr;
         }
         port = static_cast<int>(number);
@@ -84,7 +84,7 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
         logLevel(option("log-level", optionCount, options)), option("auth-service", optionCount, options),
         false);
     if (system == nullptr) {
-        std::fprintf(stderr, "%s: cannot create the server: %s\n", ServerName, std::strerror(errno));
+        std::fprintf(stderr, "korvane-server: cannot create the server: %s\n", std::strerror(errno));
         return nullptr;
     }
     if (const char* group = option("admin-group", optionCount, options)) {
@@ -97,7 +97,7 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
         // Loopback unless a network is named: an office opens it on purpose.
         const char* listen = option("listen-hostname", optionCount, options);
         if (!papplSystemAddListeners(system, listen ? listen : "localhost")) {
-            std::fprintf(stderr, "%s: cannot listen on %s: %s\n", ServerName, listen ? listen : "localhost",
+            std::fprintf(stderr, "korvane-server: cannot listen on %s: %s\n", listen ? listen : "localhost",
                          std::strerror(errno));
             papplSystemDelete(system);
             return nullptr;

@@ -39,7 +39,7 @@ bool printTextJob(pappl_job_t* job, pappl_device_t* device, void*) {
     try {
         const JobOptions options = jobOptionsOf(job);
         SetCodePages(options.codePages); // the pair of this job's thread only
-        JobOptionSettings settings(options);
+        JobOptionSettings settings(options, papplPrinterGetName(papplJobGetPrinter(job)));
         JobStateDisplay display(job);
         DeviceSpooler spooler(job, device);
         return PrintFile(papplJobGetFilename(job), settings, display, spooler) || papplJobIsCanceled(job);

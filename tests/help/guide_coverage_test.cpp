@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Guide, ExplainsEveryMessageTheProgramCanShow) {
     std::vector<std::string> folders;
-    for (const char* layer : {"printing", "cli", "watch", "ui", "qt", "win32", "preview"})
+    for (const char* layer : {"printing", "cli", "watch", "ui", "qt", "win32", "preview", "server"})
         folders.push_back(SourceDir + "/" + layer);
     const auto messages = messagesInFolders(folders);
 

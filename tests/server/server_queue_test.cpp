@@ -1,0 +1,65 @@
+// korvane-server's queue: a printer that is off, and cancel.
+#include "test_server.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace korvane::test {
+namespace {
+
+// A printer whose device is a file in a folder that is not there: it is "off" until the folder is
+// made, and then every job is added to the same file, so a job printed twice shows twice.
+class ServerQueue : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(folder());
+        server.folder().write("unplugged/out.prn", ""); // a file device must be writable when added
+        ASSERT_EQ(server.run({"add", "-d", "offline", "-v", "file://" + output(), "-m", "korvane-escp"}), 0);
+        std::filesystem::remove_all(folder());
+    }
+
+    std::string folder() const { return server.folder().pathOf("unplugged"); }
+    std::string output() const { return folder() + "/out.prn"; }
+    void plugIn() const { std::filesystem::create_directory(folder()); }
+
+    int submitText(const std::string& text, const std::string& name) {
+        const Submission submission =
+            submitJob(server, "offline", server.folder().write(name + ".txt", text), "text/plain", name);
+        EXPECT_EQ(submission.status, IPP_STATUS_OK) << submission.message;
+        return submission.jobId;
+    }
+
+    TestServer server;
+};
+
+TEST_F(ServerQueue, PrinterThatIsOffKeepsTheJobWaiting) {
+    const int job = submitText("waiting\r\n", "waiting");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+
+    const JobStatus waiting = jobStatus(server, "offline", job);
+    EXPECT_LT(waiting.state, IPP_JSTATE_CANCELED) << waiting.message;
+    EXPECT_NE(printerState(server, "offline").find("stopped"), std::string::npos)
+        << printerState(server, "offline");
+
+    plugIn();
+    EXPECT_EQ(waitForJobEnd(server, "offline", job).state, IPP_JSTATE_COMPLETED);
+    EXPECT_NE(readWholeFile(output()).find("waiting\n"), std::string::npos);
+}
+
+TEST_F(ServerQueue, CancelledJobNeverPrints) {
+    const int cancelled = submitText("cancelled\r\n", "cancelled");
+    EXPECT_EQ(cancelJob(server, "offline", cancelled), IPP_STATUS_OK);
+    EXPECT_EQ(waitForJobEnd(server, "offline", cancelled).state, IPP_JSTATE_CANCELED);
+
+    const int printed = submitText("printed\r\n", "printed");
+    plugIn();
+    EXPECT_EQ(waitForJobEnd(server, "offline", printed).state, IPP_JSTATE_COMPLETED);
+    const std::string bytes = readWholeFile(output());
+    EXPECT_EQ(bytes.find("cancelled"), std::string::npos);
+    EXPECT_NE(bytes.find("printed"), std::string::npos);
+}
+
+} // namespace
+} // namespace korvane::test
