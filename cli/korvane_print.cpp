@@ -9,9 +9,10 @@
 #include "printing/print_job.h"
 #include "printing/printer_preferences.h"
 #include "printing/printer_list.h"
+#include "printing/process.h"
+#include "printing/same_file.h"
 #include "printing/spooler_file.h"
 #include "printing/system_spooler.h"
-#include "process.h"
 #include "terminal_display.h"
 #include "watched_spooler.h"
 #include "preview/page_spooler.h"
@@ -121,10 +122,7 @@ void refuseOutputOverInput(const Options& options) {
     if (!target) {
         return;
     }
-    const std::string output = *target == "-" ? "/dev/stdout" : *target;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(options.file, error) &&
-        std::filesystem::equivalent(output, options.file, error)) {
+    if (writesOverInput(*target, options.file)) {
         throw UsageError("the output " + *target + " is the file to print");
     }
 }

@@ -1,6 +1,6 @@
 #include "watched_spooler.h"
 
-#include "process.h"
+#include "printing/process.h"
 
 namespace korvane::cli {
 

@@ -1,5 +1,6 @@
 #include "korvane_render.h"
 
+#include "printing/same_file.h"
 #include "render_options.h"
 #include "stream_renderer.h"
 
@@ -75,6 +76,13 @@ int runKorvaneRender(const std::vector<std::string>& arguments, std::FILE* outpu
     if (output == "-" && ::isatty(::fileno(outputStream)) == 1) {
         std::fprintf(errorStream,
                      "korvane-render: will not write a PDF to a terminal; name one with -o OUT.pdf\n");
+        return RenderUsageFailed;
+    }
+    // Rendering reads the input while the output is written: the one must not be the other.
+    if (writesOverInput(output, options.input == "-" ? "/dev/stdin" : options.input)) {
+        std::fprintf(errorStream,
+                     "korvane-render: the output %s is the file to render\nTry 'korvane-render --help'.\n",
+                     output.c_str());
         return RenderUsageFailed;
     }
     try {

@@ -2,10 +2,13 @@
 
 #include "printing/spool_file.h"
 #include "printing/spooler.h"
+#include "printing/work_folder.h"
 #include "stream_renderer.h"
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <cups/backend.h>
 #include <cups/http.h>
@@ -19,7 +22,25 @@ namespace {
 constexpr std::string_view Scheme = "korvane-pdf";
 constexpr std::size_t MaxTitleBytes = 80;
 
+constexpr std::size_t Megabyte = 1 << 20;
+
 volatile std::sig_atomic_t cancelled = 0;
+
+// A job larger than its queue allows: it fails without any file, and the queue goes on.
+class JobTooLarge : public RenderError {
+public:
+    using RenderError::RenderError;
+};
+
+std::optional<std::size_t> positiveNumber(std::string_view text) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value == 0 ||
+        value > SIZE_MAX / Megabyte) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 // CUPS sends SIGTERM when the job is cancelled: stop reading so that nothing half-made is left.
 void watchForCancel() {
@@ -36,28 +57,22 @@ void applyOption(PdfQueue& queue, std::string_view name, std::string_view value)
         queue.settings.characterTable = characterTableByNumber(value);
     } else if (name == "prn" && (value == "yes" || value == "no")) {
         queue.keepRaw = value == "yes";
+    } else if (name == "max-pages" && positiveNumber(value)) {
+        queue.maxPages = *positiveNumber(value);
+    } else if (name == "max-size" && positiveNumber(value)) {
+        queue.maxSizeMegabytes = *positiveNumber(value);
     } else {
         throw RenderError("unknown device URI option '" + std::string(name) + "=" + std::string(value) +
-                          "' (paper=" + std::string(PaperNames) +
-                          ", charset=" + std::string(CharacterTableNames) + ", prn=yes|no)");
+                          "' (paper=" + std::string(PaperNames) + ", charset=" +
+                          std::string(CharacterTableNames) + ", prn=yes|no, max-pages=N, max-size=MB)");
     }
 }
 
-bool exists(const std::string& path) {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
-}
-
-// DIR/job-N-TITLE, with -2, -3, ... added when an earlier job (of a scheduler that has since
-// started numbering again) already took that name.
-std::string freeStem(const PdfQueue& queue, const std::string& jobId, const std::string& title) {
-    const std::string stem = queue.folder + "/job-" + jobId + "-" + safeFileTitle(title);
-    std::string candidate = stem;
-    for (int number = 2; exists(candidate + ".pdf") || (queue.keepRaw && exists(candidate + ".prn"));
-         ++number) {
-        candidate = stem + "-" + std::to_string(number);
+void checkPages(const PdfQueue& queue, std::size_t pages) {
+    if (pages > queue.maxPages) {
+        throw JobTooLarge("the job exceeds this queue's limit of " + std::to_string(queue.maxPages) +
+                          " pages (max-pages)");
     }
-    return candidate;
 }
 
 // Empty when the backend can make files in folder, else the reason why not.
@@ -132,27 +147,49 @@ int printJob(const std::vector<std::string>& arguments, const std::string& devic
     // The scheduler's umask would keep the PDFs from everyone but lp; the folder's own
     // permissions say who may read them.
     ::umask(022);
+    // Files of jobs that were killed before they could clear up.
+    clearStaleWorkFolders(queue.folder);
     try {
         watchForCancel();
         Input input(arguments);
-        const std::string stem = freeStem(queue, arguments[0], arguments[2]);
-        StreamRenderer renderer(stem + ".pdf", queue.settings);
-        std::unique_ptr<SpoolFile> raw = queue.keepRaw ? openSpoolFile(stem + ".prn") : nullptr;
-        std::fprintf(errorStream, "INFO: Rendering job %s to %s.pdf\n", arguments[0].c_str(), stem.c_str());
+        // The job is written into a work folder of its own and published under its name at the
+        // end, so that a job that fails leaves nothing and no job replaces another's files.
+        const WorkFolder work(queue.folder);
+        std::vector<std::string> files = {"job.pdf"};
+        StreamRenderer renderer(work.pathOf(files.back()), queue.settings);
+        std::unique_ptr<SpoolFile> raw;
+        if (queue.keepRaw) {
+            files.push_back("job.prn");
+            raw = openSpoolFile(work.pathOf(files.back()));
+        }
+        std::fprintf(errorStream, "INFO: Rendering job %s\n", arguments[0].c_str());
         std::fflush(errorStream);
+        std::size_t size = 0;
         for (std::string_view piece; !(piece = input.read()).empty();) {
+            size += piece.size();
+            if (size > queue.maxSizeMegabytes * Megabyte) {
+                throw JobTooLarge("the job exceeds this queue's limit of " +
+                                  std::to_string(queue.maxSizeMegabytes) + " MB (max-size)");
+            }
             renderer.write(piece);
+            checkPages(queue, renderer.pages());
             if (raw) {
                 raw->write(piece);
             }
         }
         const std::size_t pages = renderer.finish();
+        checkPages(queue, pages);
         if (raw) {
             raw->deliver();
         }
+        const std::string stem = work.publishBeside(files, queue.folder + "/job-" + arguments[0] + "-" +
+                                                               safeFileTitle(arguments[2]));
         std::fprintf(errorStream, "INFO: Wrote %zu page%s to %s.pdf\n", pages, pages == 1 ? "" : "s",
                      stem.c_str());
         return CUPS_BACKEND_OK;
+    } catch (const JobTooLarge& error) {
+        std::fprintf(errorStream, "ERROR: Cannot render the job to PDF: %s\n", error.what());
+        return CUPS_BACKEND_CANCEL;
     } catch (const std::exception& error) {
         std::fprintf(errorStream, "ERROR: Cannot render the job to PDF: %s\n", error.what());
         return cancelled != 0 ? CUPS_BACKEND_OK : CUPS_BACKEND_FAILED;
@@ -165,14 +202,21 @@ PdfQueue parseDeviceUri(const std::string& uri) {
     if (uri.size() <= Scheme.size() + 1) {
         throw RenderError("'" + uri + "' needs a folder: korvane-pdf:/FOLDER");
     }
+    // The options start at the first '?' as written: one decoded from %3F belongs to the folder.
+    const std::size_t query = uri.find('?');
+    const std::string address = uri.substr(0, query);
+    std::string_view options =
+        query == std::string::npos ? std::string_view{} : std::string_view(uri).substr(query + 1);
+    // httpSeparateURI cuts what does not fit its buffers without a word: the folder's buffer is as
+    // long as the address, which decoding never lengthens; a longer scheme or host is refused anyway.
     char scheme[32];
     char userPassword[256];
     char host[256];
-    char resource[1024];
+    std::vector<char> resource(address.size() + 1);
     int port = 0;
-    if (httpSeparateURI(HTTP_URI_CODING_MOST, uri.c_str(), scheme, sizeof scheme, userPassword,
-                        sizeof userPassword, host, sizeof host, &port, resource,
-                        sizeof resource) < HTTP_URI_STATUS_OK ||
+    if (httpSeparateURI(HTTP_URI_CODING_MOST, address.c_str(), scheme, sizeof scheme, userPassword,
+                        sizeof userPassword, host, sizeof host, &port, resource.data(),
+                        static_cast<int>(resource.size())) < HTTP_URI_STATUS_OK ||
         Scheme != scheme) {
         throw RenderError("'" + uri + "' is not a device URI of the form korvane-pdf:/FOLDER");
     }
@@ -181,10 +225,7 @@ PdfQueue parseDeviceUri(const std::string& uri) {
                           "' names a host; korvane-pdf writes to a local folder: korvane-pdf:/FOLDER");
     }
     PdfQueue queue;
-    std::string_view path = resource;
-    const std::size_t query = path.find('?');
-    std::string_view options = query == std::string_view::npos ? std::string_view{} : path.substr(query + 1);
-    path = path.substr(0, query);
+    std::string_view path = resource.data();
     while (path.size() > 1 && path.back() == '/') {
         path.remove_suffix(1);
     }

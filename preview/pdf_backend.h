@@ -11,11 +11,14 @@
 namespace korvane::preview {
 
 // Where a korvane-pdf queue puts its jobs, from its device URI korvane-pdf:/DIR[?OPTIONS]; the
-// options are paper=NAME, charset=NUMBER and prn=yes (keep the raw job beside its PDF).
+// options are paper=NAME, charset=NUMBER, prn=yes (keep the raw job beside its PDF), and the limits
+// of one job, max-pages=N and max-size=MEGABYTES (of the job's data).
 struct PdfQueue {
     std::string folder;
     RenderSettings settings;
     bool keepRaw = false;
+    std::size_t maxPages = 10000;
+    std::size_t maxSizeMegabytes = 100;
 };
 
 // Throws RenderError naming what is wrong with the URI.

@@ -3,20 +3,27 @@
 #include "cairo_spool_sink.h"
 
 #include <cmath>
-#include <cstdio>
+#include <filesystem>
 
 namespace korvane::preview {
 
-PngOutput::PngOutput(const std::string& target, double resolution)
-    : target_(target), resolution_(resolution) {}
+namespace {
 
-PngOutput::~PngOutput() {
-    if (!finished_) {
-        for (const std::string& file : written_) {
-            std::remove(file.c_str());
-        }
-    }
+std::string folderOf(const std::string& target) {
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    return folder.empty() ? "." : folder;
 }
+
+std::string workName(std::size_t page) {
+    return std::to_string(page) + ".png";
+}
+
+} // namespace
+
+PngOutput::PngOutput(const std::string& target, double resolution)
+    : target_(target), resolution_(resolution), work_(folderOf(target)) {}
+
+PngOutput::~PngOutput() = default;
 
 std::string PngOutput::pageFileName(const std::string& target, std::size_t page) {
     return target.substr(0, target.size() - 4) + "-" + std::to_string(page) +
@@ -55,9 +62,9 @@ void PngOutput::inkToGrey() {
 void PngOutput::endPage() {
     context_.reset();
     inkToGrey();
-    const std::string name = pageFileName(target_, written_.size() + 1);
+    const std::string name = pageFileName(target_, written_ + 1);
     try {
-        const std::unique_ptr<SpoolFile> file = openSpoolFile(name);
+        const std::unique_ptr<SpoolFile> file = openSpoolFile(work_.pathOf(workName(written_ + 1)));
         CairoSpoolSink sink{file.get(), {}, {}};
         const cairo_status_t status =
             cairo_surface_write_to_png_stream(surface_.get(), CairoSpoolSink::write, &sink);
@@ -72,12 +79,19 @@ void PngOutput::endPage() {
     } catch (const std::exception& error) {
         throw RenderError(name + ": " + error.what());
     }
-    written_.push_back(name);
+    ++written_;
     surface_.reset();
 }
 
 void PngOutput::finish() {
-    finished_ = true;
+    for (std::size_t page = 1; page <= written_; ++page) {
+        const std::string name = pageFileName(target_, page);
+        try {
+            work_.publishReplacing(workName(page), name);
+        } catch (const std::exception& error) {
+            throw RenderError(name + ": " + error.what());
+        }
+    }
 }
 
 } // namespace korvane::preview

@@ -2,13 +2,14 @@
 
 #include "cairo_handles.h"
 #include "page_output.h"
-
-#include <vector>
+#include "printing/work_folder.h"
 
 namespace korvane::preview {
 
-// One PNG picture per page, 8-bit grey, NAME-1.png, NAME-2.png, ... for the target NAME.png, at the chosen
-// pixels per inch. Pages are delivered as they end; if the rendering fails they are removed again.
+// One PNG picture per page, 8-bit grey, NAME-1.png, NAME-2.png, ... for the target NAME.png, at the
+// chosen pixels per inch. Pages are written into a work folder beside the target as they end and
+// take their names only when the rendering has finished; a rendering that fails or is stopped by a
+// signal leaves none of them.
 class PngOutput final : public PageOutput {
 public:
     PngOutput(const std::string& target, double resolution);
@@ -28,8 +29,8 @@ private:
     double resolution_;
     CairoSurface surface_;
     CairoContext context_;
-    std::vector<std::string> written_;
-    bool finished_ = false;
+    WorkFolder work_;
+    std::size_t written_ = 0;
 };
 
 } // namespace korvane::preview

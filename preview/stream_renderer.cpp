@@ -37,6 +37,10 @@ void StreamRenderer::write(std::string_view bytes) {
     state_->interpreter.feed(bytes);
 }
 
+std::size_t StreamRenderer::pages() const {
+    return static_cast<std::size_t>(state_->interpreter.pagesDone());
+}
+
 std::size_t StreamRenderer::finish() {
     state_->interpreter.finish();
     state_->output->finish();

@@ -25,6 +25,8 @@ public:
     StreamRenderer& operator=(const StreamRenderer&) = delete;
 
     void write(std::string_view bytes);
+    // The pages ejected so far.
+    std::size_t pages() const;
     // Ends the stream (a page holding anything is ejected) and delivers the output; returns the pages.
     std::size_t finish();
 

@@ -1,4 +1,5 @@
 #include "preview/pdf_backend.h"
+#include "printing/work_folder.h"
 #include "render_test_support.h"
 #include "support/temp_dir.h"
 
@@ -46,13 +47,21 @@ INSTANTIATE_TEST_SUITE_P(
         UriCase{"TrailingSlash", "korvane-pdf:/srv/pdf/", "/srv/pdf", Letter, std::nullopt, false},
         UriCase{"EmptyAuthority", "korvane-pdf:///srv/pdf", "/srv/pdf", Letter, std::nullopt, false},
         UriCase{"Options", "korvane-pdf:/srv/pdf?paper=a4&charset=866&prn=yes", "/srv/pdf", A4,
-                CharacterTable::Pc866, true}),
+                CharacterTable::Pc866, true},
+        // A '?' decoded from %3F is part of the folder's name; only one written as such starts options.
+        UriCase{"EncodedQuestionMark", "korvane-pdf:/srv/what%3Fnot?prn=yes", "/srv/what?not", Letter,
+                std::nullopt, true},
+        // Longer than CUPS's usual 1,024-byte buffers: never cut short.
+        UriCase{"LongFolder", "korvane-pdf:/srv/" + std::string(1100, 'f') + "?prn=yes",
+                "/srv/" + std::string(1100, 'f'), Letter, std::nullopt, true}),
     [](const testing::TestParamInfo<UriCase>& info) { return std::string(info.param.name); });
 
 TEST(DeviceUriRefused, ForOtherSchemesHostsMissingFoldersAndUnknownOptions) {
     for (const std::string uri :
          {"file:/tmp/x", "korvane-pdf://host/tmp", "korvane-pdf:relative",
-          "korvane-pdf:", "korvane-pdf:/tmp?colour=red", "korvane-pdf:/tmp?paper=legal"}) {
+          "korvane-pdf:", "korvane-pdf:/tmp?colour=red", "korvane-pdf:/tmp?paper=legal",
+          "korvane-pdf:/tmp?max-pages=0", "korvane-pdf:/tmp?max-pages=-1", "korvane-pdf:/tmp?max-size=1.5",
+          "korvane-pdf:/tmp?max-size=99999999999999999999"}) {
         EXPECT_THROW(parseDeviceUri(uri), RenderError) << uri;
     }
 }
@@ -172,6 +181,64 @@ TEST_F(PdfBackendJob, StopsTheQueueForABadDeviceUri) {
         runBackend({"4", "alice", "t", "1", "", job}, "korvane-pdf:" + output + "?paper=legal");
     EXPECT_EQ(run.status, CUPS_BACKEND_STOP);
     EXPECT_EQ(run.err.rfind("ERROR: unknown device URI option 'paper=legal'", 0), 0u) << run.err;
+}
+
+struct LimitCase {
+    std::string name;
+    std::string options;
+    std::string job; // the bytes of the job
+    std::string reason;
+};
+
+void PrintTo(const LimitCase& limit, std::ostream* out) {
+    *out << limit.name;
+}
+
+class PdfBackendLimit : public PdfBackendJob, public testing::WithParamInterface<LimitCase> {};
+
+// Any user may print on the queue: one job must not fill the disk. Such a job can never succeed, so
+// it is cancelled and the queue goes on.
+TEST_P(PdfBackendLimit, CancelsAJobOverTheQueuesLimitAndLeavesNothing) {
+    const LimitCase& limit = GetParam();
+    const std::string input = folder.write("large.prn", limit.job);
+    const BackendRun run =
+        runBackend({"6", "alice", "large", "1", "", input}, "korvane-pdf:" + output + limit.options);
+    EXPECT_EQ(run.status, CUPS_BACKEND_CANCEL);
+    EXPECT_EQ(run.err, "INFO: Rendering job 6\nERROR: Cannot render the job to PDF: " + limit.reason + "\n");
+    EXPECT_TRUE(std::filesystem::is_empty(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PdfBackendLimit,
+    testing::Values(LimitCase{"Pages", "?max-pages=3&prn=yes", std::string(4, '\f'),
+                              "the job exceeds this queue's limit of 3 pages (max-pages)"},
+                    LimitCase{"PagesAtTheEnd", "?max-pages=3", "1\f2\f3\ffour",
+                              "the job exceeds this queue's limit of 3 pages (max-pages)"},
+                    LimitCase{"Size", "?max-size=1&prn=yes", std::string((1 << 20) + 1, '\0'),
+                              "the job exceeds this queue's limit of 1 MB (max-size)"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PdfBackendJob, TakesAJobAtItsLimits) {
+    const std::string input = folder.write("three.prn", "1\f2\f3\f");
+    const BackendRun run =
+        runBackend({"8", "alice", "three", "1", "", input}, "korvane-pdf:" + output + "?max-pages=3");
+    EXPECT_EQ(run.status, CUPS_BACKEND_OK) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(output + "/job-8-three.pdf"));
+}
+
+TEST_F(PdfBackendJob, ClearsTheFilesOfKilledJobsButNotThoseOfRunningOnes) {
+    const std::string stale = output + "/.korvane-job-Ab12Cd";
+    std::filesystem::create_directory(stale);
+    folder.write("out/.korvane-job-Ab12Cd/job.pdf", "half a PDF");
+    const WorkFolder running(output);
+    const std::string runningFile = running.pathOf("job.pdf");
+    folder.write(runningFile.substr(folder.path().string().size() + 1), "a PDF being written");
+
+    ASSERT_EQ(print("9", "next").status, CUPS_BACKEND_OK);
+
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(runningFile));
+    EXPECT_TRUE(std::filesystem::exists(output + "/job-9-next.pdf"));
 }
 
 TEST_F(PdfBackendJob, FailsTheJobItCannotReadAndLeavesNothing) {

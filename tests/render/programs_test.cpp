@@ -96,6 +96,27 @@ TEST(KorvaneRender, ExplainsAUsageError) {
                           "Try 'korvane-render --help'.\n");
 }
 
+TEST(KorvaneRender, RefusesAnOutputThatIsItsInputUnderAnyName) {
+    TempDir folder;
+    const std::string input = folder.write("s.pdf", "stream\r\n");
+    std::filesystem::create_hard_link(input, folder.pathOf("hard-link.pdf"));
+    std::filesystem::create_symlink(input, folder.pathOf("symbolic-link.pdf"));
+    const std::vector<std::vector<std::string>> calls = {{"-o", input, input},
+                                                         {"-o", folder.pathOf("hard-link.pdf"), input},
+                                                         {"-o", folder.pathOf("symbolic-link.pdf"), input},
+                                                         {input}}; // the PDF beside s.pdf is s.pdf
+    for (const std::vector<std::string>& call : calls) {
+        std::vector<std::string> command = {Render};
+        command.insert(command.end(), call.begin(), call.end());
+        const ProgramResult result = runProgram(command);
+        const std::string output = call.size() == 3 ? call[1] : input;
+        EXPECT_EQ(result.status, 2) << output;
+        EXPECT_EQ(result.err, "korvane-render: the output " + output +
+                                  " is the file to render\nTry 'korvane-render --help'.\n");
+        EXPECT_EQ(readWholeFile(input), "stream\r\n") << output;
+    }
+}
+
 // The preview shows what the printer would make of the very bytes the job sends.
 TEST(KorvanePrintPreview, RendersTheJobsOwnStream) {
     TempDir folder;

@@ -1,6 +1,6 @@
 #include "process.h"
 
-namespace korvane::cli {
+namespace korvane {
 
 // Windows gives a console program its standard handles and ends it on Ctrl+C by itself.
 void prepareProcess() {}
@@ -16,4 +16,4 @@ std::string terminationReason() {
 PrinterJobRunning::PrinterJobRunning() = default;
 PrinterJobRunning::~PrinterJobRunning() = default;
 
-} // namespace korvane::cli
+} // namespace korvane

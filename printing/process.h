@@ -2,12 +2,12 @@
 
 #include <string>
 
-namespace korvane::cli {
+namespace korvane {
 
 // Readies the process for a run: standard input, output and error open (onto the null device
 // where they were closed, so that no file of the job takes their place), and SIGINT, SIGTERM and
-// SIGHUP caught. Such a signal removes a spool file and ends the program at once with 128 plus its
-// number, unless a printer job is running: see PrinterJobRunning.
+// SIGHUP caught. Such a signal removes a spool file and a work folder (work_folder.h) and ends the program at
+// once with 128 plus its number, unless a printer job is running: see PrinterJobRunning.
 void prepareProcess();
 
 // The signal that asked the program to end while a printer job ran; 0 when none did.
@@ -26,4 +26,4 @@ public:
     PrinterJobRunning& operator=(const PrinterJobRunning&) = delete;
 };
 
-} // namespace korvane::cli
+} // namespace korvane

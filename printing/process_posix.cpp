@@ -1,12 +1,13 @@
-#include "printing/spool_file_posix.h"
 #include "process.h"
+#include "spool_file_posix.h"
+#include "work_folder.h"
 
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace korvane::cli {
+namespace korvane {
 namespace {
 
 // How long a printer job has, after a signal, to reach its next spooler call and cancel itself; one
@@ -18,6 +19,7 @@ volatile std::sig_atomic_t jobRunning = 0;
 
 [[noreturn]] void endAtOnce(int signal) {
     removeSpoolFileForSignal();
+    removeWorkFolderForSignal();
     ::_exit(128 + signal);
 }
 
@@ -85,4 +87,4 @@ PrinterJobRunning::~PrinterJobRunning() {
     jobRunning = 0;
 }
 
-} // namespace korvane::cli
+} // namespace korvane
