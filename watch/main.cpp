@@ -1,7 +1,7 @@
 #include "korvane_watch.h"
-#include "process.h"
+#include "printing/process.h"
 
 int main(int argc, char** argv) {
-    korvane::cli::prepareProcess();
+    korvane::prepareProcess();
     return korvane::watch::runKorvaneWatch(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
 }

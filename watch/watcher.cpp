@@ -9,9 +9,9 @@
 #include "printing/messages.h"
 #include "printing/print_job.h"
 #include "printing/printer_list.h"
+#include "printing/process.h"
 #include "printing/spooler_file.h"
 #include "printing/system_spooler.h"
-#include "process.h"
 #include "watched_spooler.h"
 
 #include <algorithm>
@@ -64,7 +64,7 @@ int Watcher::run() {
     bool scannedToFinish = false;
     for (;;) {
         const auto now = Clock::now();
-        if (cli::terminationSignal() != 0) {
+        if (terminationSignal() != 0) {
             return stop();
         }
         // The last look before the end takes in what arrived up to the moment the end was asked for.
@@ -79,7 +79,7 @@ int Watcher::run() {
         if (!pending_.empty() && now >= retryAt_) {
             Outcome outcome;
             {
-                const cli::PrinterJobRunning running;
+                const PrinterJobRunning running;
                 outcome = handle(pending_.front());
             }
             if (outcome == Outcome::Stopped) {
@@ -172,7 +172,7 @@ int Watcher::stop() {
             folders_[pending.folder]->unclaim(pending.entry);
         }
     }
-    return 128 + cli::terminationSignal();
+    return 128 + terminationSignal();
 }
 
 Watcher::Outcome Watcher::handle(Pending& pending) {
@@ -268,9 +268,9 @@ Watcher::Outcome Watcher::print(Pending& pending) {
 
     if (printed) {
         finishPrinted(pending, "printed, " + std::to_string(display.pageCount()) + " pages");
-        return cli::terminationSignal() != 0 ? Outcome::Stopped : Outcome::Done;
+        return terminationSignal() != 0 ? Outcome::Stopped : Outcome::Done;
     }
-    if (cli::terminationSignal() != 0) {
+    if (terminationSignal() != 0) {
         // Abandoned: the job cancelled, the file back in the folder.
         if (pending.entry.state == EntryState::Sending) {
             return settleSent(pending, false);
