@@ -109,7 +109,8 @@ TEST_F(ServerJobs, RawJobArrivesUnchanged) {
         const JobStatus status = print("socket", folder.write("raw.prn", bytes), format, "raw");
         EXPECT_EQ(status.state, IPP_JSTATE_COMPLETED) << format << ": " << status.message;
     }
-    EXPECT_EQ(server->socketOutput(), before + bytes + bytes);
+    const std::string expected = before + bytes + bytes;
+    EXPECT_EQ(server->waitForSocketOutput(expected.size()), expected);
 }
 
 TEST_F(ServerJobs, RasterArrivesAsBitImageOfItsDots) {

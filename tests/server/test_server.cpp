@@ -2,6 +2,7 @@
 
 #include "integration/program_run.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -98,6 +99,16 @@ std::string TestServer::socketOutput() const {
     std::string bytes;
     for (const auto& job : jobs) {
         bytes += readWholeFile(job.string());
+    }
+    return bytes;
+}
+
+std::string TestServer::waitForSocketOutput(std::size_t size) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string bytes = socketOutput();
+    while (bytes.size() < size && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        bytes = socketOutput();
     }
     return bytes;
 }

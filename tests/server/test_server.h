@@ -30,6 +30,9 @@ public:
     std::string fileOutput(const std::string& jobName) const;
     // Everything the "socket" printer's listener received, connection after connection.
     std::string socketOutput() const;
+    // The listener's bytes once they number at least size: its files appear only when the printer
+    // ends its connection, which may come after the job has completed. Gives up after 20 s.
+    std::string waitForSocketOutput(std::size_t size) const;
     const TempDir& folder() const { return folder_; }
 
 private:
