@@ -108,6 +108,9 @@ TEST_F(PrinterMenuTest, OffsetBoxShowsTheRememberedOffsetAndKeepsAConfirmedOne) 
 }
 
 TEST_F(PrinterMenuTest, DamagedStoreIsReportedOnceAndItsDefaultsStand) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the store is the registry here, not a file";
+#endif
     std::filesystem::create_directories(location.path());
     std::ofstream(location.path() + "/printers.conf") << "\x01garbage without form\n";
     EXPECT_TRUE(item(PrinterCommand::PrintAsBytes).ticked);
@@ -119,6 +122,9 @@ TEST_F(PrinterMenuTest, DamagedStoreIsReportedOnceAndItsDefaultsStand) {
 }
 
 TEST_F(PrinterMenuTest, StoreThatCannotBeWrittenShowsTheErrorBoxAndKeepsTheChoice) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the store is the registry here, not a file";
+#endif
     std::filesystem::create_directories(location.path());
     // A folder where the store's file should be.
     std::filesystem::create_directories(location.path() + "/printers.conf");
