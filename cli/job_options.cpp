@@ -39,6 +39,25 @@ int parseMode(const std::string& text) {
                      "' (standard, standard-elite, condensed, condensed-elite or 0-3)");
 }
 
+constexpr std::string_view SwitchShortOptions = "qhV";
+
+// Applies one of the switches; false when code is none of them.
+bool applySwitch(int code, ProgramSwitches& switches) {
+    switch (code) {
+    case 'q':
+        switches.quiet = true;
+        return true;
+    case 'h':
+        switches.help = true;
+        return true;
+    case 'V':
+        switches.version = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Applies one of the job options; false when code is none of them.
 bool applyJobOption(int code, const std::string& value, JobOptions& options) {
     switch (code) {
@@ -78,7 +97,7 @@ bool applyJobOption(int code, const std::string& value, JobOptions& options) {
 } // namespace
 
 std::vector<std::string>
-scanOptions(const std::vector<std::string>& arguments, JobOptions& job,
+scanOptions(const std::vector<std::string>& arguments, JobOptions& job, ProgramSwitches& switches,
             const std::vector<option>& programOptions, const std::string& programShortOptions,
             const std::function<void(int code, const std::string& value)>& programOption) {
     std::vector<option> longOptions{{"output", required_argument, nullptr, 'o'},
@@ -90,8 +109,12 @@ scanOptions(const std::vector<std::string>& arguments, JobOptions& job,
                                     {"no-convert", no_argument, nullptr, NoConvert},
                                     {"codepages", required_argument, nullptr, CodePages}};
     longOptions.insert(longOptions.end(), programOptions.begin(), programOptions.end());
-    longOptions.push_back({nullptr, 0, nullptr, 0});
-    const std::string shortOptions = ":" + std::string(JobShortOptions) + programShortOptions;
+    longOptions.insert(longOptions.end(), {{"quiet", no_argument, nullptr, 'q'},
+                                           {"help", no_argument, nullptr, 'h'},
+                                           {"version", no_argument, nullptr, 'V'},
+                                           {nullptr, 0, nullptr, 0}});
+    const std::string shortOptions =
+        ":" + std::string(JobShortOptions) + programShortOptions + std::string(SwitchShortOptions);
 
     // getopt_long wants the program's name first and writable strings.
     std::vector<std::string> storage{"korvane"};
@@ -115,11 +138,31 @@ scanOptions(const std::vector<std::string>& arguments, JobOptions& job,
             throw UsageError("unknown option " +
                              (optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1]));
         }
-        if (!applyJobOption(code, value, job)) {
+        if (!applyJobOption(code, value, job) && !applySwitch(code, switches)) {
             programOption(code, value);
         }
     }
     return {storage.begin() + optind, storage.end()};
+}
+
+void requireAtMostOne(std::initializer_list<std::pair<std::string_view, bool>> given) {
+    std::vector<std::string_view> names;
+    int count = 0;
+    for (const auto& [name, isGiven] : given) {
+        names.push_back(name);
+        count += isGiven ? 1 : 0;
+    }
+    if (count <= 1) {
+        return;
+    }
+    std::string message;
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        if (index > 0) {
+            message += index + 1 == names.size() ? " and " : ", ";
+        }
+        message += names[index];
+    }
+    throw UsageError(message + " exclude each other");
 }
 
 std::string jobOptionsHelp() {
@@ -136,6 +179,12 @@ std::string jobOptionsHelp() {
            "window)\n"
            "      --codepages A:O   ANSI and OEM code pages, e.g. 1251:866 (default: KORVANE_CODEPAGES, else "
            "the locale)\n";
+}
+
+std::string switchesHelp() {
+    return "  -q, --quiet           no progress display\n"
+           "  -h, --help            show this help\n"
+           "  -V, --version         show the version\n";
 }
 
 } // namespace korvane::cli

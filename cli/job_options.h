@@ -3,9 +3,12 @@
 #include "printing/code_page.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 struct option;
@@ -30,18 +33,31 @@ struct JobOptions {
     std::optional<CodePagePair> codePages;
 };
 
+// The switches every program that prints files takes besides its job options (-q, -h, -V).
+struct ProgramSwitches {
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+};
+
 // Codes a program gives its own long-only options, above those of the job options.
 inline constexpr int FirstProgramOption = 300;
 
-// Scans arguments (without the program name) with getopt_long: the job options go into job, every
-// other option of programOptions / programShortOptions is handed to programOption with its value.
-// Returns the operands in order; throws UsageError.
+// Scans arguments (without the program name) with getopt_long: the job options go into job, the
+// switches into switches, every other option of programOptions / programShortOptions is handed to
+// programOption with its value. Returns the operands in order; throws UsageError.
 std::vector<std::string>
-scanOptions(const std::vector<std::string>& arguments, JobOptions& job,
+scanOptions(const std::vector<std::string>& arguments, JobOptions& job, ProgramSwitches& switches,
             const std::vector<option>& programOptions, const std::string& programShortOptions,
             const std::function<void(int code, const std::string& value)>& programOption);
 
+// Throws "A, B and C exclude each other" when more than one of the named options was given.
+void requireAtMostOne(std::initializer_list<std::pair<std::string_view, bool>> given);
+
 // The help lines of the job options, as both programs list them.
 std::string jobOptionsHelp();
+
+// The help lines of the switches, the last ones of both programs' help.
+std::string switchesHelp();
 
 } // namespace korvane::cli

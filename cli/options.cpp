@@ -1,7 +1,7 @@
 #include "options.h"
 
-#include "printing/printer_preferences.h"
 #include "preview/render_settings.h"
+#include "printing/printer_preferences.h"
 
 #include <getopt.h>
 
@@ -17,13 +17,10 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                                                     {"preview", required_argument, nullptr, Preview},
                                                     {"render", no_argument, nullptr, Render},
                                                     {"raw", no_argument, nullptr, Raw},
-                                                    {"offset", required_argument, nullptr, Offset},
-                                                    {"quiet", no_argument, nullptr, 'q'},
-                                                    {"help", no_argument, nullptr, 'h'},
-                                                    {"version", no_argument, nullptr, 'V'}};
+                                                    {"offset", required_argument, nullptr, Offset}};
     Options options;
-    const std::vector<std::string> operands =
-        scanOptions(arguments, options, programOptions, "LqhV", [&](int code, const std::string& value) {
+    const std::vector<std::string> operands = scanOptions(
+        arguments, options, options, programOptions, "L", [&](int code, const std::string& value) {
             switch (code) {
             case 'L':
                 options.listPrinters = true;
@@ -36,9 +33,8 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                 break;
             case Render:
             case Raw:
-                if (options.render && *options.render != (code == Render)) {
-                    throw UsageError("--render and --raw exclude each other");
-                }
+                requireAtMostOne({{"--render", code == Render || options.render == true},
+                                  {"--raw", code == Raw || options.render == false}});
                 options.render = code == Render;
                 break;
             case Offset: {
@@ -50,20 +46,11 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                 options.offset = std::pair(x, y);
                 break;
             }
-            case 'q':
-                options.quiet = true;
-                break;
-            case 'h':
-                options.help = true;
-                break;
-            case 'V':
-                options.version = true;
-                break;
             }
         });
-    if ((options.output ? 1 : 0) + (options.printer ? 1 : 0) + (options.preview ? 1 : 0) > 1) {
-        throw UsageError("--output, --printer and --preview exclude each other");
-    }
+    requireAtMostOne({{"--output", options.output.has_value()},
+                      {"--printer", options.printer.has_value()},
+                      {"--preview", options.preview.has_value()}});
     if ((options.render || options.offset) && (options.output || options.preview)) {
         throw UsageError("--render, --raw and --offset are for printers, not for --output or --preview");
     }
@@ -89,15 +76,15 @@ std::string usageText() {
            jobOptionsHelp() +
            "      --preview OUT     render the job's stream as the printer would print it, into OUT.pdf or\n"
            "                        OUT.png (OUT-1.png, OUT-2.png, ...), instead of printing it\n"
-           "      --render          print the job's pages as the ESC/P printer would print them, for a printer\n"
+           "      --render          print the job's pages as the ESC/P printer would print them, for a "
+           "printer\n"
            "                        that does not speak ESC/P (a PDF job on CUPS)\n"
-           "      --raw             print the job's raw ESC/P bytes (without either: the printer's remembered\n"
+           "      --raw             print the job's raw ESC/P bytes (without either: the printer's "
+           "remembered\n"
            "                        choice, else raw bytes)\n"
            "      --offset X,Y      move printed pages X mm right and Y mm down (default: the printer's\n"
-           "                        remembered offset, else 0,0)\n"
-           "  -q, --quiet           no progress display\n"
-           "  -h, --help            show this help\n"
-           "  -V, --version         show the version\n";
+           "                        remembered offset, else 0,0)\n" +
+           switchesHelp();
 }
 
 } // namespace korvane::cli

@@ -24,43 +24,30 @@ WatchOptions parseWatchOptions(const std::vector<std::string>& arguments) {
                                                     {"delete", no_argument, nullptr, Delete},
                                                     {"once", no_argument, nullptr, Once},
                                                     {"stream", required_argument, nullptr, Stream},
-                                                    {"idle", required_argument, nullptr, Idle},
-                                                    {"quiet", no_argument, nullptr, 'q'},
-                                                    {"help", no_argument, nullptr, 'h'},
-                                                    {"version", no_argument, nullptr, 'V'}};
+                                                    {"idle", required_argument, nullptr, Idle}};
     WatchOptions options;
-    options.folders =
-        cli::scanOptions(arguments, options, programOptions, "qhV", [&](int code, const std::string& value) {
-            switch (code) {
-            case Settle:
-                options.settle = parseMilliseconds(value, "--settle");
-                break;
-            case Delete:
-                options.deletePrinted = true;
-                break;
-            case Once:
-                options.once = true;
-                break;
-            case Stream:
-                options.stream = value;
-                break;
-            case Idle:
-                options.idle = parseMilliseconds(value, "--idle");
-                break;
-            case 'q':
-                options.quiet = true;
-                break;
-            case 'h':
-                options.help = true;
-                break;
-            case 'V':
-                options.version = true;
-                break;
-            }
-        });
-    if (options.output && options.printer) {
-        throw cli::UsageError("--output and --printer exclude each other");
-    }
+    options.folders = cli::scanOptions(arguments, options, options, programOptions, "",
+                                       [&](int code, const std::string& value) {
+                                           switch (code) {
+                                           case Settle:
+                                               options.settle = parseMilliseconds(value, "--settle");
+                                               break;
+                                           case Delete:
+                                               options.deletePrinted = true;
+                                               break;
+                                           case Once:
+                                               options.once = true;
+                                               break;
+                                           case Stream:
+                                               options.stream = value;
+                                               break;
+                                           case Idle:
+                                               options.idle = parseMilliseconds(value, "--idle");
+                                               break;
+                                           }
+                                       });
+    cli::requireAtMostOne(
+        {{"--output", options.output.has_value()}, {"--printer", options.printer.has_value()}});
     if (options.help || options.version) {
         return options;
     }
@@ -84,10 +71,8 @@ std::string watchUsageText() {
            "      --delete          remove a printed file instead of moving it into FOLDER/printed\n"
            "      --once            print what the folders hold, then exit\n"
            "      --stream PATH     cut a named pipe, a device or standard input (-) into jobs\n"
-           "      --idle MS         a stream's job ends after MS milliseconds without data (default 3000)\n"
-           "  -q, --quiet           no progress display\n"
-           "  -h, --help            show this help\n"
-           "  -V, --version         show the version\n";
+           "      --idle MS         a stream's job ends after MS milliseconds without data (default 3000)\n" +
+           cli::switchesHelp();
 }
 
 } // namespace korvane::watch

@@ -9,16 +9,13 @@
 
 namespace korvane::watch {
 
-struct WatchOptions : cli::JobOptions {
+struct WatchOptions : cli::JobOptions, cli::ProgramSwitches {
     std::vector<std::string> folders;
     std::chrono::milliseconds settle{1000};
     bool deletePrinted = false;
     bool once = false;
     std::optional<std::string> stream; // a pipe, a device or "-" cut into jobs
     std::chrono::milliseconds idle{3000};
-    bool quiet = false;
-    bool help = false;
-    bool version = false;
 };
 
 // Reads the command line (arguments without the program name); throws cli::UsageError.
