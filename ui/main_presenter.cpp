@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace korvane::ui {
@@ -69,7 +70,10 @@ void MainPresenter::FormCreate(const std::string& programFile, const std::vector
 
 void MainPresenter::PrintFile(const std::string& fileName) {
     const PrinterPreferences chosen = selectedPreferences();
-    if (chosen.printAs == PrintAs::Pages && makePageSpooler_) {
+    if (chosen.printAs == PrintAs::Pages) {
+        // Sending the bytes instead would print ESC/P codes as text on a printer that cannot read them.
+        if (!makePageSpooler_)
+            throw std::runtime_error(texts::PagesUnavailable);
         const std::unique_ptr<Spooler> pages = makePageSpooler_(chosen);
         korvane::PrintFile(fileName, *this, *this, *pages);
         return;
@@ -96,8 +100,8 @@ std::vector<PrinterMenuItem> MainPresenter::printerMenu() {
     return {
         {PrinterCommand::PrintAsBytes, texts::PrintAsBytes, idle && printer, true,
          printAs == PrintAs::EscpBytes, false},
-        {PrinterCommand::PrintAsPages, texts::PrintAsPages, idle && printer && bool(makePageSpooler_), true,
-         printAs == PrintAs::Pages, false},
+        {PrinterCommand::PrintAsPages, texts::PrintAsPages, idle && printer, true, printAs == PrintAs::Pages,
+         false},
         {PrinterCommand::Preview, texts::PreviewCommand, idle && view_.canShowPreview(), false, false, true},
         {PrinterCommand::PrintOffset, texts::PrintOffsetCommand, idle && printer, false, false, false},
     };

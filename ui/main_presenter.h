@@ -22,7 +22,7 @@ namespace korvane::ui {
 class MainPresenter : public JobSettings, public JobDisplay {
 public:
     // The spooler that prints a printer's pages with the printer's offset, for printers whose choice
-    // is pages; none where this build cannot print pages.
+    // is pages; none where this build cannot print pages (the choice is kept, and Print refuses).
     using PageSpoolerFactory = std::function<std::unique_ptr<Spooler>(const PrinterPreferences&)>;
 
     // spooler sends the raw bytes and lists the printers; preferences keeps each printer's choices.
@@ -35,7 +35,7 @@ public:
     void FormCreate(const std::string& programFile, const std::vector<std::string>& arguments);
 
     // One whole print job for fileName, as raw bytes or as pages by the selected printer's choice;
-    // returns when it has ended. Lets errors out.
+    // returns when it has ended. Lets errors out, among them pages chosen where none can be printed.
     void PrintFile(const std::string& fileName);
     std::vector<std::string> GetPrinterNames();
 

@@ -6,6 +6,10 @@ namespace korvane::ui::texts {
 
 inline constexpr char PrintAsBytes[] = "Print as &ESC/P bytes";
 inline constexpr char PrintAsPages[] = "Print as &pages";
+// Print's error for a printer set to pages where this build cannot print them.
+inline constexpr char PagesUnavailable[] =
+    "This version of Korvane cannot print pages yet; choose \"Print as ESC/P bytes\" in the printer list's "
+    "menu (right click on the printer)";
 inline constexpr char PreviewCommand[] = "Pre&view...";
 inline constexpr char PrintOffsetCommand[] = "Print &offset...";
 
@@ -25,5 +29,8 @@ inline constexpr char PdfExtension[] = ".pdf";
 inline constexpr char OffsetCaption[] = "Print offset";
 inline constexpr char OffsetRight[] = "&Right (mm):";
 inline constexpr char OffsetDown[] = "&Down (mm):";
+// Followed by the limits: "... between -1000 and 1000."
+inline constexpr char OffsetInvalid[] = "Enter the offset in millimetres, with at most one decimal, between";
+inline constexpr char OffsetInvalidAnd[] = "and";
 
 } // namespace korvane::ui::texts

@@ -133,7 +133,7 @@ TEST_F(PrinterMenuTest, StoreThatCannotBeWrittenShowsTheErrorBoxAndKeepsTheChoic
     EXPECT_NE(view.errorBoxes.front().find("cannot save"), std::string::npos) << view.errorBoxes.front();
 }
 
-TEST_F(PrinterMenuTest, ItemsNeedAPrinterNoJobAndAWayToPrintPages) {
+TEST_F(PrinterMenuTest, ItemsNeedAPrinterAndNoJob) {
     for (const PrinterMenuItem& entry : presenter.printerMenu())
         EXPECT_TRUE(entry.enabled) << entry.text;
 
@@ -152,11 +152,28 @@ TEST_F(PrinterMenuTest, ItemsNeedAPrinterNoJobAndAWayToPrintPages) {
     view.file = dir.write("long.txt", std::string(200, '\n'));
     presenter.btnPrintClick();
     EXPECT_EQ(remembered("Epson LX-300").printAs, PrintAs::EscpBytes);
+}
 
+TEST_F(PrinterMenuTest, PagesChosenWhereNoneCanBePrintedAreKeptAndPrintRefusesWithoutSendingBytes) {
     FakeView plainView;
     MainPresenter withoutPages{plainView, spooler, PrinterPreferencesStore(location.path())};
     withoutPages.FormCreate(dir.pathOf("korvane"), {});
-    EXPECT_FALSE(withoutPages.printerMenu().at(1).enabled);
+    plainView.file = view.file;
+    ASSERT_TRUE(withoutPages.printerMenu().at(1).enabled);
+    withoutPages.printerMenuClick(PrinterCommand::PrintAsPages);
+    EXPECT_TRUE(withoutPages.printerMenu().at(1).ticked);
+    EXPECT_EQ(remembered("Epson LX-300").printAs, PrintAs::Pages);
+
+    withoutPages.btnPrintClick();
+    EXPECT_TRUE(log.empty()) << "the printer was used";
+    ASSERT_EQ(plainView.errorBoxes.size(), 1u);
+    EXPECT_NE(plainView.errorBoxes.front().find("cannot print pages"), std::string::npos)
+        << plainView.errorBoxes.front();
+
+    withoutPages.printerMenuClick(PrinterCommand::PrintAsBytes);
+    withoutPages.btnPrintClick();
+    EXPECT_NE(spooler.stream, "");
+    EXPECT_EQ(plainView.errorBoxes.size(), 1u);
 }
 
 TEST_F(PrinterMenuTest, PreviewShowsTheStreamPrintWouldSendAndPrintsNothing) {
