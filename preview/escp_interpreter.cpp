@@ -40,6 +40,7 @@ public:
 
     void finish() {
         parser_.abandon();
+        justifyLine();
         if (!page_.glyphs.empty() || !page_.dots.empty()) {
             emitPage();
         }
@@ -88,6 +89,7 @@ private:
             newPage();
             return;
         case 0x0D: // CR
+            justifyLine();
             x_ = leftMargin_;
             doubleWidthLine_ = false;
             startLineBuffer();
@@ -205,6 +207,7 @@ private:
     }
 
     void verticalTab() {
+        justifyLine();
         if (verticalTabs_.empty()) {
             lineFeed(lineSpacing_);
             return;
@@ -228,6 +231,7 @@ private:
 
     // Moving below the bottom of the printable part of the page goes to the next page's top.
     void moveDown(std::int32_t distance) {
+        justifyLine();
         y_ += distance;
         if (y_ >= bottom()) {
             newPage();
@@ -238,6 +242,7 @@ private:
     // ESC ( V and ESC ( v: a move outside the margins is ignored.
     void moveToLine(std::int32_t y) {
         if (y >= topMargin_ && y < bottom()) {
+            justifyLine();
             y_ = y;
             startLineBuffer();
         }
@@ -251,6 +256,7 @@ private:
     }
 
     void newPage() {
+        justifyLine();
         emitPage();
         x_ = leftMargin_;
         y_ = topMargin_;
@@ -270,6 +276,7 @@ private:
         glyphIndex_.clear();
         dotIndex_.clear();
         lineBufferStart_ = 0;
+        lineStart_ = 0;
         lowest_ = 0;
     }
 
@@ -422,6 +429,7 @@ private:
             moveDown(p[0] * OneEightieth);
             return;
         case 'j':
+            justifyLine();
             y_ = std::max(topMargin_, y_ - p[0] * OneEightieth);
             startLineBuffer();
             return;
@@ -458,6 +466,11 @@ private:
         case 'D':
             setTabs(p);
             return;
+        case 'a':
+            if (const int n = p[0] >= '0' ? p[0] - '0' : p[0]; n <= 3) {
+                justification_ = static_cast<Justification>(n);
+            }
+            return;
         case 'e':
             setTabIncrement((p[0] & 1) != 0, p[1]);
             return;
@@ -470,6 +483,73 @@ private:
         default:
             return;
         }
+    }
+
+    // ESC a: the line's text is laid out between the margins when the line ends. Full
+    // justification widens the blanks between words, and only in a line longer than three
+    // quarters of the margins' width (a shorter one is the end of a paragraph).
+    void justifyLine() {
+        const std::size_t first = lineStart_;
+        lineStart_ = page_.glyphs.size();
+        if (justification_ == Justification::Left || first >= page_.glyphs.size()) {
+            return;
+        }
+        line_.assign(page_.glyphs.begin() + static_cast<std::ptrdiff_t>(first), page_.glyphs.end());
+        std::int32_t end = leftMargin_; // of the text, trailing blanks left out
+        std::size_t inked = 0;          // glyphs up to the last that is not a blank
+        for (std::size_t i = 0; i < line_.size(); ++i) {
+            if (line_[i].code != U' ') {
+                end = std::max(end, line_[i].x + line_[i].width);
+                inked = i + 1;
+            }
+        }
+        const std::int32_t room = rightMargin_ - end;
+        if (inked == 0 || room <= 0) {
+            return;
+        }
+        if (justification_ == Justification::Full) {
+            if ((end - leftMargin_) * 4 <= (rightMargin_ - leftMargin_) * 3 || !spreadBlanks(inked, room)) {
+                return;
+            }
+        } else {
+            const std::int32_t shift = justification_ == Justification::Centre ? room / 2 : room;
+            for (Glyph& glyph : line_) {
+                glyph.x += shift;
+            }
+        }
+        glyphIndex_.truncate(page_.glyphs, first);
+        for (const Glyph& glyph : line_) {
+            glyphIndex_.add(page_.glyphs, glyph);
+        }
+        lineStart_ = page_.glyphs.size();
+    }
+
+    // Shares room among the blanks between the first and the last of the first `inked` glyphs of
+    // line_; false when there are none.
+    bool spreadBlanks(std::size_t inked, std::int32_t room) {
+        std::size_t start = 0;
+        while (start < inked && line_[start].code == U' ') {
+            ++start;
+        }
+        const auto blanks =
+            static_cast<std::int32_t>(std::count_if(line_.begin() + static_cast<std::ptrdiff_t>(start),
+                                                    line_.begin() + static_cast<std::ptrdiff_t>(inked),
+                                                    [](const Glyph& glyph) { return glyph.code == U' '; }));
+        if (blanks == 0) {
+            return false;
+        }
+        std::int32_t seen = 0;
+        std::int32_t shift = 0;
+        for (std::size_t i = start; i < line_.size(); ++i) {
+            line_[i].x += shift;
+            if (i < inked && line_[i].code == U' ') {
+                ++seen;
+                const std::int32_t next = room * seen / blanks;
+                line_[i].width += next - shift;
+                shift = next;
+            }
+        }
+        return true;
     }
 
     void masterSelect(unsigned char n) {
@@ -664,6 +744,7 @@ private:
         rightMargin_ = paper_.printLeft + paper_.printWidth;
         tabs_.reset();
         verticalTabs_.clear();
+        justification_ = Justification::Left;
     }
 
     // --- Bit images ------------------------------------------------------------------------
@@ -725,6 +806,7 @@ private:
     std::int32_t pageEnd() const { return paper_.continuous ? formLength_ : paper_.formLength; }
 
     enum class Script { None, Super, Sub };
+    enum class Justification { Left, Centre, Right, Full };
 
     const PaperSettings paper_;
     const CharacterTable table_;
@@ -767,6 +849,9 @@ private:
     int unitBase_ = 3600;
     bool italicTable_ = false;
     bool upperControlsPrintable_ = false;
+    Justification justification_ = Justification::Left;
+    std::size_t lineStart_ = 0;       // the first glyph of the line, for ESC a
+    std::vector<Glyph> line_;         // the line being justified
     std::size_t lineBufferStart_ = 0; // the first glyph CAN would drop
     std::int32_t lineBufferX_ = 0;
     std::int32_t leftMargin_ = 0;

@@ -290,6 +290,109 @@ INSTANTIATE_TEST_SUITE_P(
                     SpacingCase{"ResetEndsIt", bytes({ESC, ' ', 18, ESC, '@'}), Pica, Pica}),
     [](const auto& info) { return info.param.name; });
 
+// ESC a lays out each line's text between the margins (letter paper: 1/4 in to 8 1/4 in) when the
+// line ends; trailing blanks are not text.
+struct JustificationCase {
+    const char* name;
+    std::string stream;
+    std::vector<std::int32_t> x; // of the glyphs of the first line, from the paper's left edge
+
+    friend void PrintTo(const JustificationCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class JustificationTest : public testing::TestWithParam<JustificationCase> {};
+
+TEST_P(JustificationTest, PlacesTheLine) {
+    const auto pages = interpret(GetParam().stream);
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<std::int32_t> x;
+    for (const Glyph& glyph : pages[0].glyphs) {
+        if (glyph.y == 0) {
+            x.push_back(glyph.x);
+        }
+    }
+    EXPECT_EQ(x, GetParam().x);
+}
+
+constexpr std::int32_t LeftMargin = 180, RightMargin = 180 + 8 * 720;
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, JustificationTest,
+    testing::Values(
+        JustificationCase{"LeftByDefault", "AB\r\n", {LeftMargin, LeftMargin + Pica}},
+        JustificationCase{"Centred",
+                          bytes({ESC, 'a', 1}) + "AB\r\n",
+                          {(LeftMargin + RightMargin) / 2 - Pica, (LeftMargin + RightMargin) / 2}},
+        JustificationCase{"CentredByDigit",
+                          bytes({ESC, 'a', '1'}) + "AB\r\n",
+                          {(LeftMargin + RightMargin) / 2 - Pica, (LeftMargin + RightMargin) / 2}},
+        JustificationCase{"RightWithoutTrailingBlanks",
+                          bytes({ESC, 'a', 2}) + "AB  \r\n",
+                          {RightMargin - 2 * Pica, RightMargin - Pica, RightMargin, RightMargin + Pica}},
+        JustificationCase{"RightAtTheEndOfThePage",
+                          bytes({ESC, 'a', 2}) + "AB",
+                          {RightMargin - 2 * Pica, RightMargin - Pica}},
+        JustificationCase{
+            "BackToLeft", bytes({ESC, 'a', 2, ESC, 'a', 0}) + "AB\r\n", {LeftMargin, LeftMargin + Pica}},
+        JustificationCase{
+            "ResetEndsIt", bytes({ESC, 'a', 2, ESC, '@'}) + "AB\r\n", {LeftMargin, LeftMargin + Pica}},
+        JustificationCase{"OutOfRangeIsIgnored",
+                          bytes({ESC, 'a', 2, ESC, 'a', 4}) + "AB\r\n",
+                          {RightMargin - 2 * Pica, RightMargin - Pica}},
+        // 70 of 80 columns: the 10 columns left over go to the two blanks, half each.
+        JustificationCase{"FullWidensTheBlanksBetweenWords",
+                          bytes({ESC, 'a', 3}) + std::string(30, 'A') + " " + std::string(18, 'B') + " " +
+                              std::string(20, 'C') + "\r\n",
+                          [] {
+                              std::vector<std::int32_t> x;
+                              for (int column = 0; column < 70; ++column) {
+                                  const int widened = column > 49 ? 10 : column > 30 ? 5 : 0;
+                                  x.push_back(LeftMargin + (column + widened) * Pica);
+                              }
+                              return x;
+                          }()},
+        // 60 of 80 columns is the end of a paragraph.
+        JustificationCase{"FullLeavesAShortLine",
+                          bytes({ESC, 'a', 3}) + std::string(30, 'A') + " " + std::string(29, 'B') + "\r\n",
+                          [] {
+                              std::vector<std::int32_t> x;
+                              for (int column = 0; column < 60; ++column) {
+                                  x.push_back(LeftMargin + column * Pica);
+                              }
+                              return x;
+                          }()}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Justification, AppliesToEveryLineAfterTheCommand) {
+    const auto pages = interpret("A\r\n" + bytes({ESC, 'a', 2}) + "B\r\nC\nD");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].glyphs.size(), 4u);
+    EXPECT_EQ(pages[0].glyphs[0].x, LeftMargin);
+    for (std::size_t line = 1; line < 4; ++line) {
+        EXPECT_EQ(pages[0].glyphs[line].x, RightMargin - Pica) << "line " << line;
+        EXPECT_EQ(pages[0].glyphs[line].y, static_cast<std::int32_t>(line) * 120);
+    }
+}
+
+// A line struck twice (bold by overstriking) stays one line of glyphs in one place.
+TEST(Justification, OverstruckLineLandsOnItself) {
+    const auto pages = interpret(bytes({ESC, 'a', 1}) + "AB\rAB\r\n");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].glyphs.size(), 2u);
+    EXPECT_EQ(pages[0].glyphs[0].x, (LeftMargin + RightMargin) / 2 - Pica);
+}
+
+TEST(Justification, FullWidensTheBlanksUnderlineRunsThrough) {
+    const std::string words = std::string(35, 'A') + " " + std::string(34, 'B');
+    const auto pages = interpret(bytes({ESC, 'a', 3, ESC, '-', 1}) + words + "\r\n");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].glyphs.size(), 70u);
+    const Glyph& blank = pages[0].glyphs[35];
+    EXPECT_EQ(blank.x, LeftMargin + 35 * Pica);
+    EXPECT_EQ(blank.width, 11 * Pica);
+    EXPECT_EQ(pages[0].glyphs.back().x + Pica, RightMargin);
+}
+
 // Superscript and subscript characters are two thirds of the line high, at its top or its bottom.
 TEST(GlyphPlacement, ScriptsAreSmallerAtTheTopOrTheBottom) {
     const auto pages = interpret(bytes({ESC, 'S', 0}) + "A" + bytes({ESC, 'S', 1}) + "B");
