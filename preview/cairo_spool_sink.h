@@ -3,6 +3,7 @@
 #include "printing/spool_file.h"
 
 #include <cairo.h>
+#include <cstdint>
 #include <string>
 
 namespace korvane::preview {
@@ -16,11 +17,17 @@ struct CairoSpoolSink {
     SpoolFile* file = nullptr;
     std::string error;
     std::string pending;
+    std::uint64_t written = 0;   // bytes so far
+    std::string* copy = nullptr; // where the bytes also go, when set
 
     static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
         auto* sink = static_cast<CairoSpoolSink*>(closure);
         try {
             sink->pending.append(reinterpret_cast<const char*>(data), length);
+            sink->written += length;
+            if (sink->copy != nullptr) {
+                sink->copy->append(reinterpret_cast<const char*>(data), length);
+            }
             if (sink->pending.size() >= PieceSize) {
                 sink->flush();
             }

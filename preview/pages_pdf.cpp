@@ -11,8 +11,7 @@ void savePagesAsPdf(const std::vector<Page>& pages, const std::string& target) {
     PdfOutput output(target, blank.width * PointsPerUnit, blank.formLength * PointsPerUnit);
     PagePainter painter(MonospaceFont::standard());
     for (const Page& page : pages) {
-        painter.paint(output.beginPage(page.width * PointsPerUnit, page.height * PointsPerUnit), page);
-        output.endPage();
+        drawPage(output, painter, page);
     }
     output.finish();
 }

@@ -22,7 +22,17 @@ PdfOutput::PdfOutput(const std::string& target, double blankWidth, double blankH
 cairo_t* PdfOutput::beginPage(double width, double height) {
     cairo_pdf_surface_set_size(surface_.get(), width, height);
     check();
+    pages_.push_back({true, width, height});
     return context_.get();
+}
+
+void PdfOutput::blankPage(double width, double height) {
+    if (!addBlankPagesAtTheEnd_) {
+        PageOutput::blankPage(width, height);
+        return;
+    }
+    pages_.push_back({false, width, height});
+    anyBlank_ = true;
 }
 
 void PdfOutput::endPage() {
@@ -32,9 +42,18 @@ void PdfOutput::endPage() {
 
 void PdfOutput::finish() {
     context_.reset();
+    // What cairo writes while finishing (its page tree and cross-reference table) is read back to add
+    // the blank pages.
+    std::string tail;
+    const std::uint64_t tailStart = sink_->written;
+    sink_->copy = anyBlank_ ? &tail : nullptr;
     cairo_surface_finish(surface_.get());
+    sink_->copy = nullptr;
     check();
     try {
+        if (anyBlank_) {
+            sink_->pending += blankPagesUpdate(tail, tailStart, pages_);
+        }
         sink_->flush();
         file_->deliver();
     } catch (const std::exception& error) {

@@ -17,11 +17,7 @@ struct StreamRenderer::State {
               InterpreterOptions{settings.paper, settings.characterTable.value_or(defaultCharacterTable())},
               [this](const Page& page) { draw(page); }) {}
 
-    void draw(const Page& page) {
-        constexpr double PointsPerUnit = 72.0 / UnitsPerInch;
-        painter.paint(output->beginPage(page.width * PointsPerUnit, page.height * PointsPerUnit), page);
-        output->endPage();
-    }
+    void draw(const Page& page) { drawPage(*output, painter, page); }
 
     std::unique_ptr<PageOutput> output;
     PagePainter painter;
