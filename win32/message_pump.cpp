@@ -3,10 +3,28 @@
 #include "win32/window_keys.h"
 
 namespace korvane::win32 {
+namespace {
+
+constexpr char AcceleratorsProperty[] = "KorvaneAccelerators";
+
+bool translateAccelerators(HWND root, MSG& message) {
+    const auto table = static_cast<HACCEL>(GetPropA(root, AcceleratorsProperty));
+    return table && TranslateAcceleratorA(root, table, &message);
+}
+
+} // namespace
+
+void setAccelerators(HWND window, HACCEL table) {
+    if (table)
+        SetPropA(window, AcceleratorsProperty, table);
+    else
+        RemovePropA(window, AcceleratorsProperty);
+}
 
 void dispatchMessage(MSG& message) {
     const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root && (window_keys::handle(root, message) || IsDialogMessageA(root, &message)))
+    if (root && (window_keys::handle(root, message) || translateAccelerators(root, message) ||
+                 IsDialogMessageA(root, &message)))
         return;
     TranslateMessage(&message);
     DispatchMessageA(&message);

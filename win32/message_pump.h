@@ -8,6 +8,10 @@ namespace korvane::win32 {
 // the controls of the window it belongs to, as in a dialog.
 void dispatchMessage(MSG& message);
 
+// Gives a top-level window keys of its own, which work from any of its controls (before the dialog keys):
+// the table's WM_COMMAND goes to the window. The table stays the caller's; nullptr takes it away.
+void setAccelerators(HWND window, HACCEL table);
+
 // Handles every waiting message, then returns. A quit request stays queued for the main loop.
 void processWaitingMessages();
 

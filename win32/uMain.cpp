@@ -1,15 +1,20 @@
 #include "win32/uMain.h"
 
-#include "win32/html_help_win32.h"
+#include "preview/stream_pages.h"
 #include "ui/main_texts.h"
 #include "win32/calc_edit.h"
+#include "win32/html_help_win32.h"
 #include "win32/link_label.h"
 #include "win32/main_controls.h"
 #include "win32/message_boxes.h"
 #include "win32/message_pump.h"
+#include "win32/offset_dialog.h"
+#include "win32/preview_window.h"
+#include "win32/printer_menu.h"
 #include "win32/resource_ids.h"
 #include "win32/speed_button.h"
 #include "win32/uAbout.h"
+#include "win32/window_keys.h"
 #include "window_class.h"
 
 #include <algorithm>
@@ -37,13 +42,6 @@ std::string windowText(HWND window) {
     return text;
 }
 
-bool isPushButton(HWND window) {
-    char name[32] = {};
-    GetClassNameA(window, name, sizeof name);
-    return lstrcmpiA(name, "Button") == 0 &&
-           (GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
-}
-
 void registerClass(WNDPROC windowProc) {
     const HINSTANCE program = GetModuleHandleA(nullptr);
     const auto smallIcon = static_cast<HICON>(
@@ -63,9 +61,11 @@ constexpr DWORD WindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 } // namespace
 
-TfmMain::TfmMain(Spooler& spooler, ui::LinkOpener openLink)
-    : presenter_(*this, spooler), openLink_(openLink ? std::move(openLink) : TfmAbout::openWithShell),
-      font_(createWindowFont()), scale_(lineHeight(font_.get())) {
+TfmMain::TfmMain(Spooler& spooler, ui::LinkOpener openLink, PrinterPreferencesStore preferences,
+                 ui::MainPresenter::PageSpoolerFactory makePageSpooler)
+    : presenter_(*this, spooler, std::move(preferences), std::move(makePageSpooler)),
+      openLink_(openLink ? std::move(openLink) : TfmAbout::openWithShell), font_(createWindowFont()),
+      scale_(lineHeight(font_.get())) {
     registerClass(windowProc);
     layout_ = ui::scaled(ui::MainLayout{}, scale_.factor());
     RECT frame{0, 0, scale_(ui::MainLayout::ClientWidth), scale_(ui::MainLayout::ClientHeight)};
@@ -77,6 +77,9 @@ TfmMain::TfmMain(Spooler& spooler, ui::LinkOpener openLink)
         throw std::runtime_error("The main window cannot be created");
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     createControls();
+    printer_menu::attach(cmbPrinters, presenter_);
+    // Nothing is selected yet: the items' states come as the menu drops down.
+    printer_menu::addToSystemMenu(window_, presenter_.printerMenu());
 }
 
 TfmMain::~TfmMain() {
@@ -215,6 +218,16 @@ LRESULT TfmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetFocus(focused_);
         }
         return 0;
+    case WM_INITMENUPOPUP:
+        if (HIWORD(lParam))
+            printer_menu::updateSystemMenu(window_, presenter_.printerMenu());
+        break;
+    case WM_SYSCOMMAND:
+        if (const auto command = printer_menu::systemCommand(wParam)) {
+            presenter_.printerMenuClick(*command);
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         if (presenter_.requestClose())
             DestroyWindow(window_);
@@ -231,10 +244,7 @@ LRESULT TfmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TfmMain::handleCommand(int id, int notification) {
     namespace control = main_controls;
     if (id == IDOK) {
-        // Enter, from the dialog keys: it presses the push button that has the focus, and no other.
-        const HWND focus = GetFocus();
-        if (focus && GetParent(focus) == window_ && isPushButton(focus))
-            SendMessageA(focus, BM_CLICK, 0, 0);
+        window_keys::pressFocusedButton(window_);
         return;
     }
     if (notification != BN_CLICKED)
@@ -376,4 +386,16 @@ void TfmMain::showAboutBox() {
 
 void TfmMain::closeWindow() {
     PostMessageA(window_, WM_CLOSE, 0, 0);
+}
+
+bool TfmMain::canShowPreview() {
+    return true;
+}
+
+void TfmMain::showPreview(const std::string& stream) {
+    PreviewWindow::open(preview::pagesOfStream(stream), window_);
+}
+
+std::optional<std::pair<double, double>> TfmMain::runOffsetDialog(double x, double y) {
+    return offset_dialog::ask(window_, x, y);
 }

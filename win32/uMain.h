@@ -17,8 +17,11 @@ class TfmMain final : public korvane::ui::MainView {
 public:
     static constexpr char ClassName[] = "TfmMain";
 
-    // openLink opens the About box's links (the shell's "open" by default).
-    explicit TfmMain(korvane::Spooler& spooler, korvane::ui::LinkOpener openLink = {});
+    // openLink opens the About box's links (the shell's "open" by default); preferences keeps each
+    // printer's choices; makePageSpooler prints pages, where the build can.
+    explicit TfmMain(korvane::Spooler& spooler, korvane::ui::LinkOpener openLink = {},
+                     korvane::PrinterPreferencesStore preferences = {},
+                     korvane::ui::MainPresenter::PageSpoolerFactory makePageSpooler = {});
     ~TfmMain() override;
     TfmMain(const TfmMain&) = delete;
     TfmMain& operator=(const TfmMain&) = delete;
@@ -51,6 +54,9 @@ public:
     void showHelp(const std::string& helpFile) override;
     void showAboutBox() override;
     void closeWindow() override;
+    bool canShowPreview() override;
+    void showPreview(const std::string& stream) override;
+    std::optional<std::pair<double, double>> runOffsetDialog(double x, double y) override;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

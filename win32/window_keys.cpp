@@ -66,4 +66,10 @@ bool handle(HWND root, const MSG& message) {
     return false;
 }
 
+void pressFocusedButton(HWND root) {
+    const HWND focus = GetFocus();
+    if (focus && GetParent(focus) == root && isPushButton(focus))
+        SendMessageA(focus, BM_CLICK, 0, 0);
+}
+
 } // namespace korvane::win32::window_keys

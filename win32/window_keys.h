@@ -11,4 +11,8 @@ namespace korvane::win32::window_keys {
 // of these and has been handled.
 bool handle(HWND root, const MSG& message);
 
+// Enter, as the dialog keys report it (IDOK): presses the push button of root that has the focus, and no
+// other.
+void pressFocusedButton(HWND root);
+
 } // namespace korvane::win32::window_keys

@@ -10,6 +10,22 @@ namespace {
 
 ActivationWatch* activeWatch = nullptr;
 
+std::function<void(HWND, HMENU)> menuAction;
+UINT_PTR menuTimer = 0;
+int menuLooks = 0;
+
+void CALLBACK lookForMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND popup = FindWindowA("#32768", nullptr);
+    const bool shown = popup && IsWindowVisible(popup);
+    if (!shown && ++menuLooks < 200)
+        return;
+    KillTimer(nullptr, timer);
+    menuTimer = 0;
+    const auto act = std::exchange(menuAction, nullptr);
+    if (shown && act)
+        act(popup, reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0)));
+}
+
 } // namespace
 
 std::string textOf(HWND window) {
@@ -64,6 +80,33 @@ void postKey(HWND window, WPARAM virtualKey, char character) {
     if (character)
         PostMessageA(window, WM_CHAR, WPARAM(static_cast<unsigned char>(character)), 1);
     PostMessageA(window, WM_KEYUP, virtualKey, LPARAM(0xC0000001));
+}
+
+std::vector<std::string> itemsOf(HMENU menu) {
+    std::vector<std::string> items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        GetMenuItemInfoA(menu, UINT(i), TRUE, &info);
+        if (info.fType & MFT_SEPARATOR)
+            continue;
+        items.push_back(std::string(text) + (info.fState & MFS_CHECKED ? "+" : "") +
+                        (info.fState & MFS_DISABLED ? "-" : ""));
+    }
+    return items;
+}
+
+void whenMenuShows(std::function<void(HWND popup, HMENU menu)> act) {
+    if (menuTimer)
+        KillTimer(nullptr, std::exchange(menuTimer, 0));
+    menuAction = std::move(act);
+    menuLooks = 0;
+    if (menuAction)
+        menuTimer = SetTimer(nullptr, 0, 10, lookForMenu);
 }
 
 ActivationWatch::ActivationWatch() {
@@ -126,6 +169,7 @@ void CALLBACK ActivationWatch::answerPending(HWND, UINT, UINT_PTR timer, DWORD) 
 void WindowTest::SetUp() {}
 
 void WindowTest::TearDown() {
+    whenMenuShows(nullptr);
     window.reset();
     pump();
     // The main window's end asks the loop to quit; that request is not for the next test.
@@ -135,10 +179,13 @@ void WindowTest::TearDown() {
 }
 
 void WindowTest::openWindow(Spooler& spooler, const std::vector<std::string>& arguments) {
-    window = std::make_unique<TfmMain>(spooler, [this](const std::string& link) {
-        openedLinks.push_back(link);
-        return true;
-    });
+    window = std::make_unique<TfmMain>(
+        spooler,
+        [this](const std::string& link) {
+            openedLinks.push_back(link);
+            return true;
+        },
+        PrinterPreferencesStore(preferences.path()));
     watch.mainWindow = window->handle();
     window->FormCreate(dir.pathOf("korvane.exe"), arguments);
     window->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/spooler.h"
+#include "support/preferences_location.h"
 #include "support/temp_dir.h"
 #include "win32/uMain.h"
 
@@ -35,6 +36,13 @@ void clickAt(HWND window, int x, int y);
 // Posts a key press (down, character, up) as the keyboard would, to the window with the focus.
 void postKey(HWND window, WPARAM virtualKey, char character = 0);
 
+// An item of a menu as it showed: its text, + when ticked, - when disabled; separators left out.
+std::vector<std::string> itemsOf(HMENU menu);
+
+// Calls act with the popup menu (window and menu) once one shows, from inside the menu's own loop; act
+// chooses an item or closes the menu (EndMenu). Returns at once; nullptr stops watching.
+void whenMenuShows(std::function<void(HWND popup, HMENU menu)> act);
+
 // Answers each top-level window that becomes active while a test runs (message boxes, the About
 // box, the calculator, the open dialog), from inside the modal loop that shows it, once that loop
 // runs: the window is then complete.
@@ -68,7 +76,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Makes the window over spooler; FormCreate runs with the given arguments.
+    // Makes the window over spooler, with a printer preferences store of the test's own (preferences);
+    // FormCreate runs with the given arguments.
     void openWindow(Spooler& spooler, const std::vector<std::string>& arguments = {});
     HWND control(int id) const { return GetDlgItem(window->handle(), id); }
     // Handles every waiting message, as the main loop would.
@@ -79,6 +88,7 @@ protected:
     void focus(int id);
 
     TempDir dir;
+    PreferencesLocation preferences;
     ActivationWatch watch;
     std::unique_ptr<TfmMain> window;
     std::vector<std::string> openedLinks;
