@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 using namespace korvane;
 using namespace korvane::win32;
@@ -34,6 +36,53 @@ RECT bounds(const ui::Rect& rect) {
 Icon loadIcon(int id, int size) {
     return Icon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON,
                                               size, size, LR_DEFAULTCOLOR)));
+}
+
+// A push button's picture: the icon at size pixels, then gap transparent pixels that the button draws
+// no caption over. A button centres picture and caption as one and sets them only a pixel apart.
+Icon buttonPicture(int id, int size, int gap) {
+    const Icon icon = loadIcon(id, size);
+    ICONINFO parts{};
+    if (!icon || !GetIconInfo(icon.get(), &parts))
+        return nullptr;
+    const Bitmap iconMask(parts.hbmMask), iconColours(parts.hbmColor);
+    const int width = size + gap;
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof format.bmiHeader, size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    // The icon's own pixels, and its mask as black (shown) and white (clear) pixels.
+    std::vector<std::uint32_t> iconPixels(std::size_t(size * size)), iconClear(iconPixels.size());
+    const HDC screen = GetDC(nullptr);
+    const int rows =
+        GetDIBits(screen, iconColours.get(), 0, UINT(size), iconPixels.data(), &format, DIB_RGB_COLORS);
+    const int maskRows =
+        GetDIBits(screen, iconMask.get(), 0, UINT(size), iconClear.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    format.bmiHeader.biWidth = width;
+    void* pixels = nullptr;
+    const Bitmap colours(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    if (rows != size || maskRows != size || !colours)
+        return nullptr;
+    // An icon with an alpha channel is transparent by it, else by its mask; the wider picture keeps
+    // both, and is clear beyond the icon (mask bit 1).
+    const bool alpha =
+        std::any_of(iconPixels.begin(), iconPixels.end(), [](std::uint32_t pixel) { return pixel >> 24; });
+    auto* picture = static_cast<std::uint32_t*>(pixels);
+    std::fill_n(picture, width * size, 0);
+    const int maskStride = (width + 15) / 16 * 2;
+    std::vector<BYTE> mask(std::size_t(maskStride * size), 0xFF);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const std::size_t at = std::size_t(y * size + x);
+            const bool shown = alpha ? (iconPixels[at] >> 24) != 0 : (iconClear[at] & 0xFFFFFF) == 0;
+            if (!shown)
+                continue;
+            picture[y * width + x] = alpha ? iconPixels[at] : iconPixels[at] | 0xFF000000;
+            mask[std::size_t(y * maskStride + x / 8)] &= BYTE(~(0x80 >> (x % 8)));
+        }
+    }
+    const Bitmap maskBitmap(CreateBitmap(width, size, 1, 1, mask.data()));
+    ICONINFO padded{TRUE, 0, 0, maskBitmap.get(), colours.get()};
+    return Icon(CreateIconIndirect(&padded));
 }
 
 std::string windowText(HWND window) {
@@ -53,8 +102,9 @@ void registerClass(WNDPROC windowProc) {
 
 // Room beside a drop-down list's entry for the list's borders and the entry's own margins, in design pixels.
 constexpr int ModeListMargins = 10;
-// The Print and Exit pictures' size in design pixels.
+// The Print and Exit pictures' size, and their gap to the caption, in design pixels.
 constexpr int ButtonPictureSize = 16;
+constexpr int ButtonPictureGap = 4;
 
 constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -152,8 +202,8 @@ void TfmMain::createControls() {
 
     openFolderIcon_ = loadIcon(KORVANE_ICON_OPEN_FOLDER, 16);
     helpIcon_ = loadIcon(KORVANE_ICON_HELP, 16);
-    printerIcon_ = loadIcon(KORVANE_ICON_PRINTER, scale_(ButtonPictureSize));
-    exitIcon_ = loadIcon(KORVANE_ICON_EXIT, scale_(ButtonPictureSize));
+    printerIcon_ = buttonPicture(KORVANE_ICON_PRINTER, scale_(ButtonPictureSize), scale_(ButtonPictureGap));
+    exitIcon_ = buttonPicture(KORVANE_ICON_EXIT, scale_(ButtonPictureSize), scale_(ButtonPictureGap));
     btnFile =
         speed_button::create(window_, id::btnFile, openFolderIcon_.get(), false, bounds(layout_.btnFile));
 

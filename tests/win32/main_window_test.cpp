@@ -157,6 +157,53 @@ TEST_F(MainWindowTest, EveryPrintModeShowsWholeInTheList) {
     EXPECT_EQ(rectInParent(modes).right, ui::scaled(ui::MainLayout{}.cmbModes, scale()).right());
 }
 
+// Which columns of a window's middle rows, as last drawn, hold ink: anything darker or more coloured than
+// the light button face. Borders and margins are left out.
+std::vector<bool> inkColumns(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    const HDC screen = GetDC(window);
+    std::vector<bool> ink(std::size_t(client.right), false);
+    for (int x = 4; x < client.right - 4; ++x) {
+        for (int y = 6; y < client.bottom - 6; ++y) {
+            const COLORREF pixel = GetPixel(screen, x, y);
+            if (std::min({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)}) < 160)
+                ink[std::size_t(x)] = true;
+        }
+    }
+    ReleaseDC(window, screen);
+    return ink;
+}
+
+// Print's and Exit's pictures grow with the window and keep a picture button's gap (4 design pixels)
+// to their captions.
+TEST_F(MainWindowTest, ButtonPicturesScaleAndKeepTheirGapToTheCaption) {
+    for (const int button : {id::btnPrint, id::btnClose}) {
+        SCOPED_TRACE(textOf(control(button)));
+        UpdateWindow(control(button));
+        const std::vector<bool> ink = inkColumns(control(button));
+        const auto first = std::find(ink.begin(), ink.end(), true);
+        const auto last = std::find(ink.rbegin(), ink.rend(), true).base();
+        ASSERT_LT(first, last);
+        // The widest gap within the ink is the one between the picture and the caption.
+        int widestGap = 0;
+        for (auto column = first; column != last;) {
+            const auto gapEnd = std::find(column, last, true);
+            widestGap = std::max<int>(widestGap, int(gapEnd - column));
+            column = std::find(gapEnd, last, false);
+        }
+        EXPECT_GE(widestGap, ui::scaled(4, scale()));
+        ICONINFO picture{};
+        const auto icon = reinterpret_cast<HICON>(SendMessageA(control(button), BM_GETIMAGE, IMAGE_ICON, 0));
+        ASSERT_TRUE(icon && GetIconInfo(icon, &picture));
+        BITMAP mask{};
+        GetObjectA(picture.hbmMask, sizeof mask, &mask);
+        DeleteObject(picture.hbmMask);
+        DeleteObject(picture.hbmColor);
+        EXPECT_EQ(mask.bmHeight, ui::scaled(16, scale()));
+    }
+}
+
 TEST_F(MainWindowTest, CheckBoxesShowTheirCaptionLeftAndNoButtonIsTheDefault) {
     for (const int box : {id::chkFeed, id::chkAnsiOem})
         EXPECT_TRUE(GetWindowLongA(control(box), GWL_STYLE) & BS_LEFTTEXT);
