@@ -1,5 +1,6 @@
 #include "job_options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -145,24 +146,10 @@ scanOptions(const std::vector<std::string>& arguments, JobOptions& job, ProgramS
     return {storage.begin() + optind, storage.end()};
 }
 
-void requireAtMostOne(std::initializer_list<std::pair<std::string_view, bool>> given) {
-    std::vector<std::string_view> names;
-    int count = 0;
-    for (const auto& [name, isGiven] : given) {
-        names.push_back(name);
-        count += isGiven ? 1 : 0;
+void requireAtMostOne(std::initializer_list<bool> given, const char* message) {
+    if (std::count(given.begin(), given.end(), true) > 1) {
+        throw UsageError(message);
     }
-    if (count <= 1) {
-        return;
-    }
-    std::string message;
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        if (index > 0) {
-            message += index + 1 == names.size() ? " and " : ", ";
-        }
-        message += names[index];
-    }
-    throw UsageError(message + " exclude each other");
 }
 
 std::string jobOptionsHelp() {

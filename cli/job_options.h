@@ -51,8 +51,9 @@ scanOptions(const std::vector<std::string>& arguments, JobOptions& job, ProgramS
             const std::vector<option>& programOptions, const std::string& programShortOptions,
             const std::function<void(int code, const std::string& value)>& programOption);
 
-// Throws "A, B and C exclude each other" when more than one of the named options was given.
-void requireAtMostOne(std::initializer_list<std::pair<std::string_view, bool>> given);
+// Throws UsageError(message) when more than one of the given options is set. The message is whole at
+// the call, so that the guide's list of messages can be checked against the sources.
+void requireAtMostOne(std::initializer_list<bool> given, const char* message);
 
 // The help lines of the job options, as both programs list them.
 std::string jobOptionsHelp();

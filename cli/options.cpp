@@ -33,8 +33,9 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                 break;
             case Render:
             case Raw:
-                requireAtMostOne({{"--render", code == Render || options.render == true},
-                                  {"--raw", code == Raw || options.render == false}});
+                requireAtMostOne(
+                    {code == Render || options.render == true, code == Raw || options.render == false},
+                    "--render and --raw exclude each other");
                 options.render = code == Render;
                 break;
             case Offset: {
@@ -48,9 +49,8 @@ Options parseOptions(const std::vector<std::string>& arguments) {
             }
             }
         });
-    requireAtMostOne({{"--output", options.output.has_value()},
-                      {"--printer", options.printer.has_value()},
-                      {"--preview", options.preview.has_value()}});
+    requireAtMostOne({options.output.has_value(), options.printer.has_value(), options.preview.has_value()},
+                     "--output, --printer and --preview exclude each other");
     if ((options.render || options.offset) && (options.output || options.preview)) {
         throw UsageError("--render, --raw and --offset are for printers, not for --output or --preview");
     }

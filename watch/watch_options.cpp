@@ -46,8 +46,8 @@ WatchOptions parseWatchOptions(const std::vector<std::string>& arguments) {
                                                break;
                                            }
                                        });
-    cli::requireAtMostOne(
-        {{"--output", options.output.has_value()}, {"--printer", options.printer.has_value()}});
+    cli::requireAtMostOne({options.output.has_value(), options.printer.has_value()},
+                          "--output and --printer exclude each other");
     if (options.help || options.version) {
         return options;
     }
