@@ -1,7 +1,8 @@
 // Shows the main window as a user sees it after start-up, for screenshots (scripts/screenshot-windows):
-//   screenshot_scene FILE [about|modes]
+//   screenshot_scene FILE [about|modes|preview]
 // lists two printers, takes FILE as the file to print and, with "about", opens the About box; with
-// "modes", drops down the print-mode list with its last entry chosen.
+// "modes", drops down the print-mode list with its last entry chosen; with "preview", opens the
+// preview of FILE's job.
 #include "support/recording_job.h"
 #include "win32/main_controls.h"
 #include "win32/message_pump.h"
@@ -13,10 +14,16 @@
 namespace {
 
 HWND modes = nullptr;
+TfmMain* mainWindow = nullptr;
 
 void CALLBACK dropDownModes(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     SendMessageA(modes, CB_SHOWDROPDOWN, TRUE, 0);
+}
+
+void CALLBACK openPreview(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    mainWindow->presenter().previewClick();
 }
 
 } // namespace
@@ -37,6 +44,10 @@ int main(int argc, char** argv) {
         SetFocus(modes);
         // Once the window is active: activation would close a list dropped down before.
         SetTimer(nullptr, 0, 1000, dropDownModes);
+    }
+    if (argc > 2 && std::string(argv[2]) == "preview") {
+        mainWindow = &fmMain;
+        SetTimer(nullptr, 0, 500, openPreview);
     }
     if (argc > 2 && std::string(argv[2]) == "about") {
         const HWND link = GetDlgItem(fmMain.handle(), korvane::win32::main_controls::JvLinkLabel2);
