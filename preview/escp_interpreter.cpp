@@ -29,7 +29,8 @@ int word(unsigned char low, unsigned char high) {
 class EscpInterpreter::Printer : private EscpStreamHandler {
 public:
     Printer(const InterpreterOptions& options, PageSink sink)
-        : paper_(options.paper), table_(options.characterTable), sink_(std::move(sink)) {
+        : paper_(options.paper), table_(options.characterTable),
+          proportionalWidths_(options.proportionalWidths), sink_(std::move(sink)) {
         reset();
         x_ = leftMargin_;
         startLineBuffer();
@@ -135,7 +136,8 @@ private:
     // A character's cell, and how far the head moves past it: ESC SP adds its space beside the
     // character, doubled with it.
     std::int32_t characterWidth() const { return doubleWide() ? 2 * columnWidth() : columnWidth(); }
-    std::int32_t advance() const { return characterWidth() + (doubleWide() ? 2 * extraSpace_ : extraSpace_); }
+    std::int32_t advance() const { return characterWidth() + extraSpace(); }
+    std::int32_t extraSpace() const { return doubleWide() ? 2 * extraSpace_ : extraSpace_; }
 
     Attributes attributes() const {
         using namespace attribute;
@@ -146,7 +148,7 @@ private:
         result |= underline_ ? Underline : 0;
         result |= strikeThrough_ ? StrikeThrough : 0;
         result |= overscore_ ? Overscore : 0;
-        result |= condensed_ && pitch_ != 15 && !hmi_ ? Condensed : 0;
+        result |= proportional_ ? Proportional : condensed_ && pitch_ != 15 && !hmi_ ? Condensed : 0;
         result |= doubleWide() ? DoubleWidth : 0;
         result |= doubleHeight_ ? DoubleHeight : 0;
         result |= script_ == Script::Super ? Superscript : 0;
@@ -169,8 +171,21 @@ private:
         }
     }
 
+    // ESC p: each character as wide as the proportional font's; the pitch, condensed and ESC c
+    // apply again after ESC p 0.
+    std::int32_t characterWidth(char32_t code) const {
+        if (!proportional_) {
+            return characterWidth();
+        }
+        std::int32_t width = proportionalWidths_(code);
+        if (script_ != Script::None) {
+            width = width * ScriptSize::num / ScriptSize::den;
+        }
+        return doubleWide() ? 2 * width : width;
+    }
+
     void print(char32_t code, Attributes extra = 0) {
-        const std::int32_t width = characterWidth();
+        const std::int32_t width = characterWidth(code);
         if (x_ + width > rightMargin_ && x_ > leftMargin_) {
             lineFeed(lineSpacing_);
         }
@@ -185,7 +200,7 @@ private:
         }
         glyphIndex_.add(page_.glyphs, glyph);
         lowest_ = std::max(lowest_, glyph.y);
-        x_ += advance();
+        x_ += width + extraSpace();
     }
 
     // Tab stops are columns of the current pitch (double width aside) from the left margin, so
@@ -466,6 +481,9 @@ private:
         case 'D':
             setTabs(p);
             return;
+        case 'p':
+            proportional_ = (p[0] & 1) != 0 && proportionalWidths_;
+            return;
         case 'a':
             if (const int n = p[0] >= '0' ? p[0] - '0' : p[0]; n <= 3) {
                 justification_ = static_cast<Justification>(n);
@@ -745,6 +763,7 @@ private:
         tabs_.reset();
         verticalTabs_.clear();
         justification_ = Justification::Left;
+        proportional_ = false;
     }
 
     // --- Bit images ------------------------------------------------------------------------
@@ -810,6 +829,7 @@ private:
 
     const PaperSettings paper_;
     const CharacterTable table_;
+    const ProportionalWidths proportionalWidths_;
     PageSink sink_;
     Page page_;
     OverstrikeIndex<Glyph> glyphIndex_;
@@ -850,6 +870,7 @@ private:
     bool italicTable_ = false;
     bool upperControlsPrintable_ = false;
     Justification justification_ = Justification::Left;
+    bool proportional_ = false;
     std::size_t lineStart_ = 0;       // the first glyph of the line, for ESC a
     std::vector<Glyph> line_;         // the line being justified
     std::size_t lineBufferStart_ = 0; // the first glyph CAN would drop

@@ -4,14 +4,22 @@
 #include "page.h"
 #include "paper.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
 namespace korvane::preview {
 
+// How far a character of the printer's proportional font advances, single width and full size, in
+// page units.
+using ProportionalWidths = std::function<std::int32_t(char32_t)>;
+
 struct InterpreterOptions {
     PaperSettings paper = letterPaper();
     CharacterTable characterTable = defaultCharacterTable();
+    ProportionalWidths proportionalWidths =
+        nullptr; // none: a printer without a proportional font ignores ESC p
 };
 
 // A 24-pin ESC/P printer: feed it the raw stream in pieces of any size, and it hands each page to

@@ -10,6 +10,14 @@ std::string boldFontFile() {
     return KORVANE_FONT_BOLD;
 }
 
+std::string proportionalRegularFontFile() {
+    return KORVANE_PROPORTIONAL_FONT_REGULAR;
+}
+
+std::string proportionalBoldFontFile() {
+    return KORVANE_PROPORTIONAL_FONT_BOLD;
+}
+
 std::string fontFileAdvice() {
     return "on Debian: apt-get install fonts-dejavu-core";
 }

@@ -31,6 +31,14 @@ std::string boldFontFile() {
     return besideProgram(KORVANE_FONT_BOLD);
 }
 
+std::string proportionalRegularFontFile() {
+    return besideProgram(KORVANE_PROPORTIONAL_FONT_REGULAR);
+}
+
+std::string proportionalBoldFontFile() {
+    return besideProgram(KORVANE_PROPORTIONAL_FONT_BOLD);
+}
+
 std::string fontFileAdvice() {
     return "it belongs beside the program";
 }

@@ -23,6 +23,7 @@ inline constexpr Attributes Superscript = 1 << 7;
 inline constexpr Attributes Subscript = 1 << 8;
 inline constexpr Attributes StrikeThrough = 1 << 9;
 inline constexpr Attributes Overscore = 1 << 10;
+inline constexpr Attributes Proportional = 1 << 11; // in the proportional font, as wide as its own advance
 } // namespace attribute
 
 // Superscript and subscript characters are this much of a character's size, in a cell of the full

@@ -30,9 +30,13 @@ double points(std::int32_t units) {
 
 constexpr Attributes Scripts = attribute::Superscript | attribute::Subscript;
 
+constexpr Attributes FontAttributes =
+    Heavy | attribute::Italic | Scripts | attribute::Proportional | attribute::DoubleWidth;
+
+// Proportional characters differ in width, and are one font nonetheless.
 bool sameFont(const Glyph& first, const Glyph& second) {
-    return first.width == second.width && first.height == second.height &&
-           ((first.attributes ^ second.attributes) & (Heavy | attribute::Italic | Scripts)) == 0;
+    return (first.width == second.width || (first.attributes & attribute::Proportional) != 0) &&
+           first.height == second.height && ((first.attributes ^ second.attributes) & FontAttributes) == 0;
 }
 
 } // namespace
@@ -61,17 +65,35 @@ void PagePainter::paint(cairo_t* context, const Page& page) {
     dots(context, page);
 }
 
+ProportionalWidths PagePainter::proportionalWidths() {
+    return [](char32_t code) {
+        const double advance = PageFont::proportional().advancePerEm(PageFont::Regular, code);
+        return static_cast<std::int32_t>(std::lround(advance * EmPerCell * UnitsPerInch / 6));
+    };
+}
+
 void PagePainter::showRun(cairo_t* context, const Run& run) {
     const Glyph& model = *run.first;
-    const MonospaceFont::Weight weight =
-        (model.attributes & Heavy) != 0 ? MonospaceFont::Bold : MonospaceFont::Regular;
-    // A superscript or subscript keeps the full character's proportions, smaller and centred in its cell.
-    const bool script = (model.attributes & Scripts) != 0;
-    const double width = points(model.width) * (script ? ScriptScale : 1);
-    const double inset = (points(model.width) - width) / 2;
+    const PageFont::Weight weight = (model.attributes & Heavy) != 0 ? PageFont::Bold : PageFont::Regular;
+    const bool proportional = (model.attributes & attribute::Proportional) != 0;
+    const PageFont& font = proportional ? PageFont::proportional() : font_;
     const double height = points(model.height);
     const double size = EmPerCell * height;
-    const double baseline = points(model.y) + font_.ascentPerEm() * size;
+    const double baseline = points(model.y) + font.ascentPerEm() * size;
+    // A superscript or subscript keeps the full character's proportions, smaller and centred in its
+    // cell. A proportional character fills its own width at its size; a bold one keeps the regular
+    // width, as the printer's does.
+    const bool script = (model.attributes & Scripts) != 0;
+    double width = points(model.width) * (script ? ScriptScale : 1);
+    double inset = (points(model.width) - width) / 2;
+    double horizontalScale = width / font.advancePerEm();
+    if (proportional) {
+        inset = 0;
+        horizontalScale = size * ((model.attributes & attribute::DoubleWidth) != 0 ? 2 : 1) *
+                          (weight == PageFont::Bold ? font.advancePerEm(PageFont::Regular, U'n') /
+                                                          font.advancePerEm(PageFont::Bold, U'n')
+                                                    : 1);
+    }
 
     glyphs_.clear();
     clusters_.clear();
@@ -83,15 +105,15 @@ void PagePainter::showRun(cairo_t* context, const Run& run) {
         const std::size_t before = text_.size();
         appendUtf8(text_, glyph->code);
         clusters_.push_back({static_cast<int>(text_.size() - before), 1});
-        glyphs_.push_back({font_.glyph(weight, glyph->code), points(glyph->x) + inset, baseline});
+        glyphs_.push_back({font.glyph(weight, glyph->code), points(glyph->x) + inset, baseline});
     }
     if (glyphs_.empty()) {
         return;
     }
     cairo_matrix_t matrix;
-    cairo_matrix_init(&matrix, width / font_.advancePerEm(), 0,
+    cairo_matrix_init(&matrix, horizontalScale, 0,
                       (model.attributes & attribute::Italic) != 0 ? -Slant * size : 0, size, 0, 0);
-    cairo_set_font_face(context, font_.face(weight));
+    cairo_set_font_face(context, font.face(weight));
     cairo_set_font_matrix(context, &matrix);
     cairo_show_text_glyphs(context, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
                            static_cast<int>(glyphs_.size()), clusters_.data(),

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "monospace_font.h"
+#include "escp_interpreter.h"
 #include "page.h"
+#include "page_font.h"
 
 #include <cairo.h>
 #include <string>
@@ -13,12 +14,15 @@ namespace korvane::preview {
 // scaled to fill its cell (its pitch wide, its nominal size high), as real text with its Unicode
 // characters so that a PDF's text can be searched and copied; superscripts and subscripts smaller
 // in their cells; underlines, strike-throughs and overscores along their cells; bit image dots as
-// round dots.
+// round dots. Proportional characters (ESC p) are set in the proportional face at its own widths.
 class PagePainter {
 public:
-    explicit PagePainter(const MonospaceFont& font) : font_(font) {}
+    explicit PagePainter(const PageFont& font) : font_(font) {}
 
     void paint(cairo_t* context, const Page& page);
+
+    // The widths of the proportional font as this painter draws it, for the interpreter (ESC p).
+    static ProportionalWidths proportionalWidths();
 
 private:
     struct Run;
@@ -26,7 +30,7 @@ private:
     void scoreLines(cairo_t* context, const Page& page, Attributes line);
     void dots(cairo_t* context, const Page& page);
 
-    const MonospaceFont& font_;
+    const PageFont& font_;
     // Reused from page to page.
     std::vector<cairo_glyph_t> glyphs_;
     std::vector<cairo_text_cluster_t> clusters_;

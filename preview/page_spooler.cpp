@@ -9,10 +9,8 @@ namespace korvane::preview {
 struct PageSpooler::Job {
     Job(SheetSink& sink, const RenderSettings& settings, double offsetX, double offsetY)
         : sink(sink), sheet(sink.sheetSize()), printWidth(settings.paper.printWidth), offsetX(offsetX),
-          offsetY(offsetY), painter(MonospaceFont::standard()),
-          interpreter(
-              InterpreterOptions{settings.paper, settings.characterTable.value_or(defaultCharacterTable())},
-              [this](const Page& page) { print(page); }) {}
+          offsetY(offsetY), painter(PageFont::standard()),
+          interpreter(interpreterOptions(settings), [this](const Page& page) { print(page); }) {}
 
     void print(const Page& page) {
         const SheetPlacement placement = placeOnSheet(contentBox(page, printWidth), sheet, offsetX, offsetY);

@@ -9,7 +9,7 @@ void savePagesAsPdf(const std::vector<Page>& pages, const std::string& target) {
     constexpr double PointsPerUnit = 72.0 / UnitsPerInch;
     const PaperSettings blank = letterPaper();
     PdfOutput output(target, blank.width * PointsPerUnit, blank.formLength * PointsPerUnit);
-    PagePainter painter(MonospaceFont::standard());
+    PagePainter painter(PageFont::standard());
     for (const Page& page : pages) {
         drawPage(output, painter, page);
     }

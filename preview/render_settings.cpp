@@ -1,5 +1,7 @@
 #include "render_settings.h"
 
+#include "page_painter.h"
+
 namespace korvane::preview {
 namespace {
 
@@ -28,6 +30,11 @@ std::optional<OutputFormat> outputFormat(std::string_view fileName) {
         return OutputFormat::Png;
     }
     return std::nullopt;
+}
+
+InterpreterOptions interpreterOptions(const RenderSettings& settings) {
+    return {settings.paper, settings.characterTable.value_or(defaultCharacterTable()),
+            PagePainter::proportionalWidths()};
 }
 
 } // namespace korvane::preview

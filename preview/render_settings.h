@@ -1,6 +1,7 @@
 #pragma once
 
 #include "character_table.h"
+#include "escp_interpreter.h"
 #include "paper.h"
 
 #include <optional>
@@ -20,6 +21,9 @@ struct RenderSettings {
     std::optional<CharacterTable> characterTable; // none: the OEM code page in effect
     double resolution = 150;                      // PNG pixels per inch
 };
+
+// The printer the settings describe, with the proportional font that the pages are drawn in.
+InterpreterOptions interpreterOptions(const RenderSettings& settings);
 
 inline constexpr std::string_view PaperNames = "letter, 12in, a4 or wide";
 inline constexpr std::string_view CharacterTableNames = "437, 850, 852 or 866";

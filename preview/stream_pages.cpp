@@ -6,9 +6,8 @@ namespace korvane::preview {
 
 std::vector<Page> pagesOfStream(std::string_view stream, const RenderSettings& settings) {
     std::vector<Page> pages;
-    EscpInterpreter interpreter(
-        InterpreterOptions{settings.paper, settings.characterTable.value_or(defaultCharacterTable())},
-        [&pages](const Page& page) { pages.push_back(page); });
+    EscpInterpreter interpreter(interpreterOptions(settings),
+                                [&pages](const Page& page) { pages.push_back(page); });
     interpreter.feed(stream);
     interpreter.finish();
     return pages;

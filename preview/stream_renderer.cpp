@@ -12,10 +12,8 @@ namespace korvane::preview {
 
 struct StreamRenderer::State {
     State(const std::string& target, const RenderSettings& settings)
-        : output(makePageOutput(target, settings)), painter(MonospaceFont::standard()),
-          interpreter(
-              InterpreterOptions{settings.paper, settings.characterTable.value_or(defaultCharacterTable())},
-              [this](const Page& page) { draw(page); }) {}
+        : output(makePageOutput(target, settings)), painter(PageFont::standard()),
+          interpreter(interpreterOptions(settings), [this](const Page& page) { draw(page); }) {}
 
     void draw(const Page& page) { drawPage(*output, painter, page); }
 

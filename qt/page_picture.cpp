@@ -18,7 +18,7 @@ QImage pagePicture(const Page& page, double pixelsPerInch) {
                                                                    height, int(picture.bytesPerLine())));
     const CairoContext context(cairo_create(surface.get()));
     cairo_scale(context.get(), pixelsPerInch / 72, pixelsPerInch / 72);
-    PagePainter(MonospaceFont::standard()).paint(context.get(), page);
+    PagePainter(PageFont::standard()).paint(context.get(), page);
     cairo_surface_flush(surface.get());
     return picture;
 }

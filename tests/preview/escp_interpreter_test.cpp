@@ -290,6 +290,84 @@ INSTANTIATE_TEST_SUITE_P(
                     SpacingCase{"ResetEndsIt", bytes({ESC, ' ', 18, ESC, '@'}), Pica, Pica}),
     [](const auto& info) { return info.param.name; });
 
+// ESC p 1: characters advance by the proportional font's widths (here i 20, M 100, others 50 units).
+struct ProportionalCase {
+    const char* name;
+    std::string stream;
+    std::vector<std::int32_t> x;     // of the glyphs, from the paper's left edge
+    std::vector<std::int32_t> width; // of the glyphs
+    bool proportional = true;        // the glyphs' attribute
+
+    friend void PrintTo(const ProportionalCase& c, std::ostream* out) { *out << c.name; }
+};
+
+InterpreterOptions withProportionalFont() {
+    InterpreterOptions options{letterPaper(), CharacterTable::Pc437};
+    options.proportionalWidths = [](char32_t code) { return code == U'i' ? 20 : code == U'M' ? 100 : 50; };
+    return options;
+}
+
+class ProportionalTest : public testing::TestWithParam<ProportionalCase> {};
+
+TEST_P(ProportionalTest, CharactersAdvanceByTheirOwnWidths) {
+    const auto pages = interpret(GetParam().stream, withProportionalFont());
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<std::int32_t> x;
+    std::vector<std::int32_t> width;
+    for (const Glyph& glyph : pages[0].glyphs) {
+        x.push_back(glyph.x);
+        width.push_back(glyph.width);
+        EXPECT_EQ((glyph.attributes & Proportional) != 0, GetParam().proportional) << "at " << glyph.x;
+    }
+    EXPECT_EQ(x, GetParam().x);
+    EXPECT_EQ(width, GetParam().width);
+}
+
+constexpr std::int32_t Left = 180;
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ProportionalTest,
+    testing::Values(
+        ProportionalCase{
+            "Proportional", bytes({ESC, 'p', 1}) + "iMx", {Left, Left + 20, Left + 120}, {20, 100, 50}},
+        ProportionalCase{"ByDigit", bytes({ESC, 'p', '1'}) + "iM", {Left, Left + 20}, {20, 100}},
+        ProportionalCase{
+            "FixedPitchAgain", bytes({ESC, 'p', 1, ESC, 'p', 0}) + "iM", {Left, Left + 72}, {72, 72}, false},
+        ProportionalCase{
+            "ResetEndsIt", bytes({ESC, 'p', 1, ESC, '@'}) + "iM", {Left, Left + 72}, {72, 72}, false},
+        ProportionalCase{
+            "CondensedDoesNotApply", bytes({ESC, 'p', 1, 0x0F}) + "iM", {Left, Left + 20}, {20, 100}},
+        ProportionalCase{"DoubleWidthDoublesTheWidths",
+                         bytes({ESC, 'p', 1, ESC, 'W', 1}) + "iM",
+                         {Left, Left + 40},
+                         {40, 200}},
+        ProportionalCase{
+            "ExtraSpaceLiesBetween", bytes({ESC, 'p', 1, ESC, ' ', 10}) + "iM", {Left, Left + 60}, {20, 100}},
+        ProportionalCase{
+            "ScriptsAreNarrowerToo", bytes({ESC, 'p', 1, ESC, 'S', 0}) + "Mx", {Left, Left + 66}, {66, 33}},
+        ProportionalCase{"CentredByTheirWidths",
+                         bytes({ESC, 'p', 1, ESC, 'a', 1}) + "iM\r\n",
+                         {(Left + 5940 - 120) / 2, (Left + 5940 - 120) / 2 + 20},
+                         {20, 100}}),
+    [](const auto& info) { return info.param.name; });
+
+// 150 narrow characters take 3000 of the line's 5760 units: one line, where fixed pitch needs two.
+TEST(Proportional, NarrowCharactersFillALineFurther) {
+    const auto pages = interpret(bytes({ESC, 'p', 1}) + std::string(150, 'i'), withProportionalFont());
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].glyphs.size(), 150u);
+    EXPECT_EQ(pages[0].glyphs.back().y, 0);
+    EXPECT_EQ(pages[0].glyphs.back().x, Left + 149 * 20);
+}
+
+TEST(Proportional, WithoutAProportionalFontThePitchStays) {
+    const auto pages = interpret(bytes({ESC, 'p', 1}) + "iM");
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].glyphs.size(), 2u);
+    EXPECT_EQ(pages[0].glyphs[1].x, Left + Pica);
+    EXPECT_EQ(pages[0].glyphs[1].attributes, 0);
+}
+
 // ESC a lays out each line's text between the margins (letter paper: 1/4 in to 8 1/4 in) when the
 // line ends; trailing blanks are not text.
 struct JustificationCase {

@@ -1,14 +1,12 @@
 #include "preview/character_table.h"
-#include "preview/monospace_font.h"
+#include "preview/page_font.h"
 
 #include <gtest/gtest.h>
 
 namespace korvane::preview {
 namespace {
 
-// Every character the printer's tables print has a glyph of its own in both weights.
-TEST(MonospaceFont, HasAGlyphForEveryCharacterOfTheFourTables) {
-    const MonospaceFont& font = MonospaceFont::standard();
+void expectEveryCharacter(const PageFont& font) {
     for (const CharacterTable table :
          {CharacterTable::Pc437, CharacterTable::Pc850, CharacterTable::Pc852, CharacterTable::Pc866}) {
         const CodeChart& chart = codeChart(table);
@@ -17,7 +15,7 @@ TEST(MonospaceFont, HasAGlyphForEveryCharacterOfTheFourTables) {
             if (byte == 0x7F || code == U'\uFFFD') {
                 continue;
             }
-            for (const auto weight : {MonospaceFont::Regular, MonospaceFont::Bold}) {
+            for (const auto weight : {PageFont::Regular, PageFont::Bold}) {
                 EXPECT_NE(font.glyph(weight, code), 0u)
                     << "table " << static_cast<int>(table) << ", byte " << byte << ", U+" << std::hex
                     << static_cast<unsigned>(code);
@@ -26,9 +24,17 @@ TEST(MonospaceFont, HasAGlyphForEveryCharacterOfTheFourTables) {
     }
 }
 
-TEST(MonospaceFont, RefusesAMissingFontFileByName) {
+// Every character the printer's tables print has a glyph of its own in both weights, in fixed pitch
+// and in proportional type.
+TEST(PageFont, HasAGlyphForEveryCharacterOfTheFourTables) {
+    for (const PageFont* font : {&PageFont::standard(), &PageFont::proportional()}) {
+        expectEveryCharacter(*font);
+    }
+}
+
+TEST(PageFont, RefusesAMissingFontFileByName) {
     try {
-        MonospaceFont font("/nonexistent/Mono.ttf", "/nonexistent/Mono-Bold.ttf");
+        PageFont font("/nonexistent/Mono.ttf", "/nonexistent/Mono-Bold.ttf");
         FAIL() << "loaded";
     } catch (const FontError& error) {
         EXPECT_EQ(

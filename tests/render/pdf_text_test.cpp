@@ -213,5 +213,27 @@ TEST(KorvanePdfDots, SolidRasterBandIsAFewShapes) {
     EXPECT_LT(std::filesystem::file_size(pdf), 8000u);
 }
 
+// ESC p 1 sets each character at its own width in the proportional face, and its text reads back;
+// ESC p 0 returns to the grid. Word boxes in points.
+TEST(KorvaneProportionalPdf, NarrowLettersTakeLessRoomThanWideOnes) {
+    const TempDir folder;
+    using namespace std::string_literals;
+    const std::string pdf = renderPdf(folder, "\x1Bp\x01iiiii MMMMM\r\n\x1Bp\x00iiiii MMMMM\r\n"s);
+    const std::string html = outputOf({"pdftotext", "-bbox", pdf, "-"});
+    const std::regex pattern(
+        R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+    std::vector<std::pair<std::string, double>> widths;
+    for (auto match = std::sregex_iterator(html.begin(), html.end(), pattern);
+         match != std::sregex_iterator(); ++match) {
+        widths.push_back({(*match)[3], std::stod((*match)[2]) - std::stod((*match)[1])});
+    }
+    ASSERT_EQ(widths.size(), 4u) << html;
+    EXPECT_EQ(widths[0].first, "iiiii");
+    EXPECT_EQ(widths[1].first, "MMMMM");
+    EXPECT_LT(widths[0].second * 2, widths[1].second) << "proportional";
+    EXPECT_NEAR(widths[2].second, 5 * 7.2, 0.5) << "fixed pitch again";
+    EXPECT_NEAR(widths[3].second, 5 * 7.2, 0.5) << "fixed pitch again";
+}
+
 } // namespace
 } // namespace korvane::test

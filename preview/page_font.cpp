@@ -1,4 +1,4 @@
-#include "monospace_font.h"
+#include "page_font.h"
 
 #include "font_files.h"
 
@@ -16,7 +16,7 @@ constexpr std::uint32_t LookedUpBit = 0x80000000u;
 
 // cairo may keep a face after its font is gone (in its caches, or in a surface not yet finished),
 // so the FreeType library lives until its last face has been released.
-struct MonospaceFont::Library {
+struct PageFont::Library {
     FT_Library handle = nullptr;
     int users = 1;
 
@@ -28,8 +28,7 @@ struct MonospaceFont::Library {
     }
 };
 
-MonospaceFont::MonospaceFont(const std::string& regularFile, const std::string& boldFile)
-    : library_(new Library) {
+PageFont::PageFont(const std::string& regularFile, const std::string& boldFile) : library_(new Library) {
     // A static cairo on Windows sets up its locks when the first pattern or surface is made, but
     // cairo-ft takes one of them before that: a pattern made first sets them up.
     cairo_pattern_destroy(cairo_pattern_create_rgba(0, 0, 0, 0));
@@ -52,14 +51,14 @@ MonospaceFont::MonospaceFont(const std::string& regularFile, const std::string& 
     ascentPerEm_ = static_cast<double>(regular->ascender) / regular->units_per_EM;
 }
 
-MonospaceFont::~MonospaceFont() {
+PageFont::~PageFont() {
     for (Face& face : faces_) {
         face.face.reset();
     }
     library_->release();
 }
 
-void MonospaceFont::load(Face& face, const std::string& file) {
+void PageFont::load(Face& face, const std::string& file) {
     FT_Face freetypeFace = nullptr;
     if (FT_New_Face(library_->handle, file.c_str(), 0, &freetypeFace) != 0) {
         throw FontError("cannot load the font " + file + " (" + fontFileAdvice() + ")");
@@ -80,7 +79,7 @@ void MonospaceFont::load(Face& face, const std::string& file) {
     face.freetypeFace = freetypeFace;
 }
 
-unsigned long MonospaceFont::glyph(Weight weight, char32_t character) const {
+unsigned long PageFont::glyph(Weight weight, char32_t character) const {
     const Face& face = faces_[weight];
     if (character >= face.glyphs.size()) {
         return FT_Get_Char_Index(static_cast<FT_Face>(face.freetypeFace), character);
@@ -92,9 +91,22 @@ unsigned long MonospaceFont::glyph(Weight weight, char32_t character) const {
     return cached & ~LookedUpBit;
 }
 
-const MonospaceFont& MonospaceFont::standard() {
-    static const MonospaceFont font(regularFontFile(), boldFontFile());
+const PageFont& PageFont::standard() {
+    static const PageFont font(regularFontFile(), boldFontFile());
     return font;
+}
+
+const PageFont& PageFont::proportional() {
+    static const PageFont font(proportionalRegularFontFile(), proportionalBoldFontFile());
+    return font;
+}
+
+double PageFont::advancePerEm(Weight weight, char32_t character) const {
+    const auto face = static_cast<FT_Face>(faces_[weight].freetypeFace);
+    if (FT_Load_Glyph(face, glyph(weight, character), FT_LOAD_NO_SCALE) != 0) {
+        return advancePerEm_;
+    }
+    return static_cast<double>(face->glyph->metrics.horiAdvance) / face->units_per_EM;
 }
 
 } // namespace korvane::preview

@@ -14,25 +14,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The monospaced face the pages are set in (regular and bold), loaded from its font files once.
-// Glyph lookups are cached per code point of the Basic Multilingual Plane, which holds every
-// character of the printer's tables.
-class MonospaceFont {
+// A face the pages are set in (regular and bold), loaded from its font files once: the monospaced
+// one, or the proportional one of ESC p. Glyph lookups are cached per code point of the Basic Multilingual
+// Plane, which holds every character of the printer's tables.
+class PageFont {
 public:
     enum Weight { Regular, Bold };
 
     // Throws FontError when a font file cannot be loaded.
-    MonospaceFont(const std::string& regularFile, const std::string& boldFile);
-    ~MonospaceFont();
-    MonospaceFont(const MonospaceFont&) = delete;
-    MonospaceFont& operator=(const MonospaceFont&) = delete;
+    PageFont(const std::string& regularFile, const std::string& boldFile);
+    ~PageFont();
+    PageFont(const PageFont&) = delete;
+    PageFont& operator=(const PageFont&) = delete;
 
     // The font files this build was configured with.
-    static const MonospaceFont& standard();
+    static const PageFont& standard();
+    static const PageFont& proportional();
 
     cairo_font_face_t* face(Weight weight) const { return faces_[weight].face.get(); }
-    // A glyph's advance as a fraction of the font's size: a cell that wide holds it exactly.
+    // A glyph's advance as a fraction of the font's size: a cell that wide holds it exactly. The
+    // widest glyph's, or a character's own.
     double advancePerEm() const { return advancePerEm_; }
+    double advancePerEm(Weight weight, char32_t character) const;
     // How far the tallest glyph (accents on capitals included) reaches above the baseline, per em.
     double ascentPerEm() const { return ascentPerEm_; }
     // The glyph of a character; the face's missing-glyph box when it has none.
