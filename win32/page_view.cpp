@@ -1,7 +1,7 @@
 #include "win32/page_view.h"
 
 #include "preview/cairo_handles.h"
-#include "preview/monospace_font.h"
+#include "preview/page_font.h"
 #include "preview/page_painter.h"
 #include "win32/message_boxes.h"
 #include "win32/window_class.h"
@@ -39,7 +39,7 @@ CairoSurface drawPage(const preview::Page& page, double pixelsPerInch, SIZE size
     cairo_set_source_rgb(context.get(), 1, 1, 1);
     cairo_paint(context.get());
     cairo_scale(context.get(), pixelsPerInch / 72, pixelsPerInch / 72);
-    preview::PagePainter(preview::MonospaceFont::standard()).paint(context.get(), page);
+    preview::PagePainter(preview::PageFont::standard()).paint(context.get(), page);
     cairo_surface_flush(surface.get());
     return surface;
 }
