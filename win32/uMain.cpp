@@ -3,6 +3,7 @@
 #include "preview/stream_pages.h"
 #include "ui/main_texts.h"
 #include "win32/calc_edit.h"
+#include "win32/fitting_combo.h"
 #include "win32/html_help_win32.h"
 #include "win32/link_label.h"
 #include "win32/main_controls.h"
@@ -175,7 +176,8 @@ void TfmMain::createControls() {
         [this](int, const std::string&, const std::string&) { presenter_.JvLinkLabel2LinkClick(); });
     SendMessageA(JvLinkLabel2, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     Label1 = createControl(id::Label1, "STATIC", texts::Label1, label);
-    cmbModes = createControl(id::cmbModes, "COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
+    cmbModes = createControl(id::cmbModes, "COMBOBOX", "",
+                             CBS_DROPDOWNLIST | fitting_combo::Style | WS_VSCROLL | WS_TABSTOP);
     int widestMode = 0;
     for (const char* mode : texts::PrintModes) {
         SendMessageA(cmbModes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
@@ -250,6 +252,23 @@ LRESULT TfmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         handleCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
+    case WM_MEASUREITEM: {
+        auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        // Sent while cmbModes is being made: it takes the heights of cmbPrinters, a plain list.
+        if (item.CtlType == ODT_COMBOBOX && item.CtlID == UINT(main_controls::cmbModes)) {
+            fitting_combo::measure(item, cmbPrinters);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlType == ODT_COMBOBOX && item.CtlID == UINT(main_controls::cmbModes)) {
+            fitting_combo::draw(item);
+            return TRUE;
+        }
+        break;
+    }
     case WM_CTLCOLORSTATIC: {
         // Labels, check boxes and the disabled fields on the window's own button face.
         const auto dc = reinterpret_cast<HDC>(wParam);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -202,6 +203,78 @@ TEST_F(MainWindowTest, ButtonPicturesScaleAndKeepTheirGapToTheCaption) {
         DeleteObject(picture.hbmColor);
         EXPECT_EQ(mask.bmHeight, ui::scaled(16, scale()));
     }
+}
+
+// Which columns of a DC's rectangle hold dark ink, from the rectangle's left.
+std::vector<bool> darkColumns(HDC dc, const RECT& area) {
+    std::vector<bool> ink(std::size_t(std::max<LONG>(area.right - area.left, 0)), false);
+    for (int x = area.left; x < area.right; ++x)
+        for (int y = area.top; y < area.bottom; ++y) {
+            const COLORREF pixel = GetPixel(dc, x, y);
+            if (std::max({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)}) < 128)
+                ink[std::size_t(x - area.left)] = true;
+        }
+    return ink;
+}
+
+// The ink from the first inked column on.
+std::vector<bool> fromFirstInk(const std::vector<bool>& ink) {
+    return {std::find(ink.begin(), ink.end(), true), ink.end()};
+}
+
+// The chosen print mode shows whole in the box too, which is narrower than "Condensed elite": where the
+// plain text would not fit, the box must not show the start of the plain text cut off at its edge.
+TEST_F(MainWindowTest, TheChosenPrintModeShowsWholeInTheBox) {
+    const HWND modes = control(id::cmbModes);
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(modes, &parts));
+    const RECT face{parts.rcItem.left, parts.rcItem.top + 2, parts.rcItem.right, parts.rcItem.bottom - 2};
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(modes, WM_GETFONT, 0, 0));
+    bool narrowed = false;
+    for (int mode = 0; mode < int(ui::texts::PrintModes.size()); ++mode) {
+        const char* text = ui::texts::PrintModes[std::size_t(mode)];
+        SCOPED_TRACE(text);
+        SendMessageA(modes, CB_SETCURSEL, WPARAM(mode), 0);
+        RedrawWindow(modes, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const HDC dc = GetDC(modes);
+        const std::vector<bool> shown = fromFirstInk(darkColumns(dc, face));
+        ReleaseDC(modes, dc);
+        ASSERT_FALSE(shown.empty()) << "no text";
+
+        // The plain text, whole, as the list's font draws it.
+        const SIZE plain = win32::textExtent(font, text);
+        const HDC memory = CreateCompatibleDC(nullptr);
+        const HBITMAP canvas = CreateCompatibleBitmap(GetDC(nullptr), plain.cx + 8, plain.cy);
+        const HGDIOBJ oldCanvas = SelectObject(memory, canvas);
+        const HGDIOBJ oldFont = SelectObject(memory, font);
+        const RECT all{0, 0, plain.cx + 8, plain.cy};
+        FillRect(memory, &all, GetSysColorBrush(COLOR_WINDOW));
+        SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkMode(memory, TRANSPARENT);
+        TextOutA(memory, 0, 0, text, int(strlen(text)));
+        const std::vector<bool> whole = fromFirstInk(darkColumns(memory, all));
+        SelectObject(memory, oldFont);
+        SelectObject(memory, oldCanvas);
+        DeleteObject(canvas);
+        DeleteDC(memory);
+
+        const auto lastInk = [](const std::vector<bool>& ink) {
+            return std::find(ink.rbegin(), ink.rend(), true).base() - ink.begin();
+        };
+        const bool fits = lastInk(whole) <= std::ptrdiff_t(shown.size()) - 2;
+        if (fits) {
+            EXPECT_EQ(std::vector<bool>(shown.begin(), shown.begin() + lastInk(shown)),
+                      std::vector<bool>(whole.begin(), whole.begin() + lastInk(whole)));
+        } else {
+            narrowed = true;
+            const std::vector<bool> start(whole.begin(), whole.begin() + lastInk(shown));
+            EXPECT_NE(std::vector<bool>(shown.begin(), shown.begin() + lastInk(shown)), start)
+                << "the plain text, cut off";
+        }
+    }
+    // The box is narrower than its longest entry; else this test shows nothing.
+    EXPECT_TRUE(narrowed);
 }
 
 TEST_F(MainWindowTest, CheckBoxesShowTheirCaptionLeftAndNoButtonIsTheDefault) {
