@@ -1,5 +1,6 @@
 #include "server_system.h"
 
+#include "interrupted_jobs.h"
 #include "printer_driver.h"
 #include "text_job.h"
 
@@ -107,7 +108,9 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
                                  setUpDriver, nullptr);
     papplSystemAddMIMEFilter(system, "text/plain", RawFormat, printTextJob, nullptr);
     papplSystemSetMIMECallback(system, typeDocument, nullptr);
+    requeueInterruptedJobs(statePath);
     papplSystemLoadState(system, statePath.c_str());
+    startLoadedJobs(system);
     papplSystemSetSaveCallback(system, saveState, const_cast<char*>(statePath.c_str()));
     return system;
 }

@@ -61,5 +61,26 @@ TEST_F(ServerQueue, CancelledJobNeverPrints) {
     EXPECT_NE(bytes.find("printed"), std::string::npos);
 }
 
+// The first job waits for the printer when the server stops, the others wait behind it.
+TEST_F(ServerQueue, JobsQueuedWhenTheServerRestartsPrintOnceEach) {
+    const std::vector<int> jobs = {submitText("queued 1\r\n", "queued-1"),
+                                   submitText("queued 2\r\n", "queued-2"),
+                                   submitText("queued 3\r\n", "queued-3")};
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    server.stop();
+    server.start();
+    plugIn();
+
+    for (const int job : jobs) {
+        EXPECT_EQ(waitForJobEnd(server, "offline", job).state, IPP_JSTATE_COMPLETED) << "job " << job;
+    }
+    const std::string bytes = readWholeFile(output());
+    for (const char* text : {"queued 1", "queued 2", "queued 3"}) {
+        const std::size_t position = bytes.find(text);
+        ASSERT_NE(position, std::string::npos) << text;
+        EXPECT_EQ(bytes.find(text, position + 1), std::string::npos) << text << " printed twice";
+    }
+}
+
 } // namespace
 } // namespace korvane::test
