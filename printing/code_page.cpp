@@ -1,8 +1,10 @@
 #include "code_page.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <vector>
 
 namespace korvane {
 namespace {
@@ -17,6 +19,7 @@ constexpr CodePagePair Western{1252, 850};
 constexpr CodePagePair CentralEuropean{1250, 852};
 constexpr CodePagePair Cyrillic{1251, 866};
 constexpr CodePagePair Baltic{1257, 775};
+constexpr CodePagePair UnitedStates{1252, 437};
 constexpr std::array<LanguagePair, 37> LanguagePairs{{
     {"ru", Cyrillic},        {"uk", Cyrillic},        {"be", Cyrillic},        {"bg", Cyrillic},
     {"mk", Cyrillic},        {"sr", Cyrillic},        {"kk", Cyrillic},        {"ky", Cyrillic},
@@ -68,14 +71,32 @@ CodePagePair codePagesForLocale(std::string_view localeName) {
     if (language == "en") {
         // Windows gives US English the old IBM PC page, the other English locales 850.
         const bool unitedStates = localeName.substr(language.size()).starts_with("_US");
-        return unitedStates ? CodePagePair{1252, 437} : Western;
+        return unitedStates ? UnitedStates : Western;
     }
     for (const auto& entry : LanguagePairs) {
         if (entry.language == language) {
             return entry.pair;
         }
     }
-    return CodePagePair{1252, 437};
+    return UnitedStates;
+}
+
+std::span<const CodePagePair> localeCodePagePairs() {
+    static const std::vector<CodePagePair> pairs = [] {
+        std::vector<CodePagePair> distinct{UnitedStates};
+        for (const auto& entry : LanguagePairs) {
+            if (std::ranges::find(distinct, entry.pair) == distinct.end()) {
+                distinct.push_back(entry.pair);
+            }
+        }
+        return distinct;
+    }();
+    return pairs;
+}
+
+char printableOemByte(char ansi, char oem) {
+    const bool control = static_cast<unsigned char>(oem) < 0x20 || oem == 0x7F;
+    return control && oem != ansi ? '?' : oem;
 }
 
 std::string ConvertToOem(std::string_view ansi) {

@@ -20,6 +20,9 @@ std::optional<CodePagePair> parseCodePagePair(std::string_view text);
 // The pair Windows uses for a locale's language, e.g. "ru_RU.UTF-8" -> 1251:866.
 CodePagePair codePagesForLocale(std::string_view localeName);
 
+// Every pair that codePagesForLocale gives, each once.
+std::span<const CodePagePair> localeCodePagePairs();
+
 // KORVANE_CODEPAGES when it holds a valid pair, else the pair of the user's locale.
 CodePagePair defaultCodePages();
 
@@ -27,9 +30,14 @@ CodePagePair defaultCodePages();
 // system cannot convert between them. Without a call the default pair is used.
 void SetCodePages(CodePagePair pair);
 
-// ANSI to OEM, byte for byte: the result has the argument's length; bytes without an OEM
-// counterpart become '?'.
+// ANSI to OEM, byte for byte: the result has the argument's length. A character without an OEM
+// counterpart becomes Windows' look-alike for it (best fit: (C) -> c, an en dash -> -), or '?'.
 std::string ConvertToOem(std::string_view ansi);
+
+// The byte to print for an ANSI byte whose conversion gave `oem`. The DOS code pages draw some
+// characters in the control range (a bullet at 07, the section sign at 15): a printer obeys such a
+// byte instead of printing it, so a character that is no control becomes '?' there.
+char printableOemByte(char ansi, char oem);
 
 // The same conversion over the bytes where they stand, for the job's per-line path.
 void convertToOemInPlace(std::span<char> bytes);

@@ -1,6 +1,8 @@
+#include "best_fit_tables.h"
 #include "code_page.h"
 #include "oem_table.h"
 
+#include <algorithm>
 #include <array>
 #include <iconv.h>
 #include <optional>
@@ -46,7 +48,14 @@ std::string iconvName(int codePage) {
     return "CP" + std::to_string(codePage);
 }
 
+// The pairs that the locales choose convert as on Windows, look-alikes included, from tables made
+// there; any other pair through iconv, where a character the OEM page lacks becomes '?'.
 OemTable buildTable(CodePagePair pair) {
+    const auto tables = bestFitTables();
+    if (const auto table = std::ranges::find(tables, pair, &BestFitTable::pair); table != tables.end()) {
+        return OemTable(
+            [&](char byte) { return static_cast<char>(table->oem[static_cast<unsigned char>(byte)]); });
+    }
     IconvDescriptor converter(iconvName(pair.oem), iconvName(pair.ansi));
     if (!converter.valid()) {
         throwUnsupportedCodePages(pair);

@@ -1,5 +1,8 @@
+#include "printing/best_fit_tables.h"
 #include "printing/code_page.h"
+#include "support/best_fit_cases.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -58,18 +61,18 @@ TEST_P(ConvertToOemTest, TranslatesByteForByte) {
     EXPECT_EQ(ConvertToOem(GetParam().ansi), GetParam().oem);
 }
 
-INSTANTIATE_TEST_SUITE_P(MainPairs, ConvertToOemTest,
-                         ::testing::Values(
-                             // А я Ё №; 0x98 is no character in 1251
-                             ConversionCase{{1251, 866}, "\xC0\xFF\xA8\xB9\x98", "\x80\xEF\xF0\xFC?"},
-                             // ä ö ü ß; 0x81 is no character in 1252; € has no place in 437
-                             ConversionCase{{1252, 437}, "\xE4\xF6\xFC\xDF\x81\x80", "\x84\x94\x81\xE1??"},
-                             ConversionCase{{1252, 850}, "\xE4\xF6\xFC\xDF", "\x84\x94\x81\xE1"},
-                             // Š č
-                             ConversionCase{{1250, 852}, "\x8A\xE8", "\xE6\x9F"},
-                             ConversionCase{
-                                 {1251, 866}, std::string("A\0z~\t\x1B", 6), std::string("A\0z~\t\x1B", 6)},
-                             ConversionCase{{1251, 866}, "", ""},
+INSTANTIATE_TEST_SUITE_P(
+    MainPairs, ConvertToOemTest,
+    ::testing::Values(
+        // А я Ё №; 0x98 is no character in 1251
+        ConversionCase{{1251, 866}, "\xC0\xFF\xA8\xB9\x98", "\x80\xEF\xF0\xFC?"},
+        // ä ö ü ß; 0x81 is no character in 1252; € has no place in 437
+        ConversionCase{{1252, 437}, "\xE4\xF6\xFC\xDF\x81\x80", "\x84\x94\x81\xE1??"},
+        ConversionCase{{1252, 850}, "\xE4\xF6\xFC\xDF", "\x84\x94\x81\xE1"},
+        // Š č
+        ConversionCase{{1250, 852}, "\x8A\xE8", "\xE6\x9F"},
+        ConversionCase{{1251, 866}, std::string("A\0z~\t\x1B", 6), std::string("A\0z~\t\x1B", 6)},
+        ConversionCase{{1251, 866}, "", ""},
         // longer than a word: letters in a word of ASCII, a word of ASCII alone, a letter after it
         ConversionCase{{1251, 866}, "abcdefg\xC0hijklmno\xFF", "abcdefg\x80hijklmno\xEF"}));
 
@@ -82,6 +85,48 @@ TEST(ConvertToOemTest, EveryByteKeepsItsPlace) {
     const std::string converted = ConvertToOem(all);
     ASSERT_EQ(converted.size(), all.size());
     EXPECT_EQ(converted.substr(0, 128), all.substr(0, 128)) << "ASCII passes unchanged";
+}
+
+class BestFitTest : public ::testing::TestWithParam<BestFitCase> {};
+
+TEST_P(BestFitTest, GivesWindowsByteAloneAndInsideALine) {
+    const auto& c = GetParam();
+    SetCodePages(c.pair);
+    EXPECT_EQ(ConvertToOem(std::string(1, static_cast<char>(c.ansi))),
+              std::string(1, static_cast<char>(c.oem)));
+    const std::string line = "word of ASCII " + std::string(1, static_cast<char>(c.ansi)) + " after it";
+    std::string expected = line;
+    expected[14] = static_cast<char>(c.oem);
+    EXPECT_EQ(ConvertToOem(line), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowsConversion, BestFitTest, ::testing::ValuesIn(BestFitCases));
+
+TEST(BestFitTablesTest, EveryLocalePairHasOne) {
+    const auto tables = bestFitTables();
+    for (const CodePagePair& pair : localeCodePagePairs()) {
+        EXPECT_NE(std::ranges::find(tables, pair, &BestFitTable::pair), tables.end())
+            << pair.ansi << ":" << pair.oem << " has no table: regenerate printing/best_fit_tables.cpp";
+    }
+}
+
+TEST(BestFitTablesTest, AsciiStaysAndNoCharacterBecomesAControl) {
+    for (const BestFitTable& table : bestFitTables()) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const int oem = table.oem[static_cast<std::size_t>(byte)];
+            if (byte < 0x80) {
+                EXPECT_EQ(oem, byte) << table.pair.ansi << ":" << table.pair.oem;
+            } else {
+                EXPECT_TRUE(oem >= 0x20 && oem != 0x7F)
+                    << table.pair.ansi << ":" << table.pair.oem << ", " << byte << " becomes control " << oem;
+            }
+        }
+    }
+}
+
+TEST(ConvertToOemTest, PairsWithoutATableGiveQuestionMarks) {
+    SetCodePages({1252, 865}); // © and – have look-alikes only on Windows; ä is in 865
+    EXPECT_EQ(ConvertToOem("\xA9\x96\xE4"), "??\x84");
 }
 
 TEST(ConvertToOemTest, UnknownCodePagesAreRefused) {
