@@ -2,21 +2,21 @@
 
 #include "fixed_settings.h"
 #include "options.h"
+#include "preview/page_spooler.h"
 #include "preview/preview_spooler.h"
+#include "preview/system_sheet_sink.h"
 #include "printing/default_printer.h"
 #include "printing/in_out_error.h"
 #include "printing/messages.h"
 #include "printing/print_job.h"
-#include "printing/printer_preferences.h"
 #include "printing/printer_list.h"
+#include "printing/printer_preferences.h"
 #include "printing/process.h"
 #include "printing/same_file.h"
 #include "printing/spooler_file.h"
 #include "printing/system_spooler.h"
 #include "terminal_display.h"
 #include "watched_spooler.h"
-#include "preview/page_spooler.h"
-#include "preview/system_sheet_sink.h"
 
 #include <filesystem>
 #include <optional>
@@ -63,19 +63,12 @@ PrinterPreferences choiceFor(const Options& options, const std::string& printerN
 
 // Pages instead of the raw stream: the job itself is the same, only its spooler differs.
 std::unique_ptr<Spooler> pageSpooler(const Options& options, const PrinterPreferences& choice) {
-#ifndef _WIN32
     preview::RenderSettings settings;
     if (const auto codePage = oemCodePage(options)) {
         settings.characterTable = preview::characterTableByNumber(*codePage);
     }
     return std::make_unique<preview::PageSpooler>(preview::makeSystemSheetSink(options.server), settings,
                                                   choice.offsetX, choice.offsetY);
-#else
-    (void)options;
-    (void)choice;
-    // Windows has no sheet sink yet.
-    throw SpoolerError("printing pages is not available in this build");
-#endif
 }
 
 Destination chooseDestination(const Options& options, std::FILE* errorStream) {

@@ -14,6 +14,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Faces to show glyphs in, by PageFont::Weight.
+using FontFaces = std::array<cairo_font_face_t*, 2>;
+
 // A face the pages are set in (regular and bold), loaded from its font files once: the monospaced
 // one, or the proportional one of ESC p. Glyph lookups are cached per code point of the Basic Multilingual
 // Plane, which holds every character of the printer's tables.
@@ -32,6 +35,7 @@ public:
     static const PageFont& proportional();
 
     cairo_font_face_t* face(Weight weight) const { return faces_[weight].face.get(); }
+    FontFaces faces() const { return {face(Regular), face(Bold)}; }
     // A glyph's advance as a fraction of the font's size: a cell that wide holds it exactly. The
     // widest glyph's, or a character's own.
     double advancePerEm() const { return advancePerEm_; }

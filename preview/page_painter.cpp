@@ -113,7 +113,9 @@ void PagePainter::showRun(cairo_t* context, const Run& run) {
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, horizontalScale, 0,
                       (model.attributes & attribute::Italic) != 0 ? -Slant * size : 0, size, 0, 0);
-    cairo_set_font_face(context, font.face(weight));
+    cairo_set_font_face(context, !faces_        ? font.face(weight)
+                                 : proportional ? faces_->proportional[weight]
+                                                : faces_->monospaced[weight]);
     cairo_set_font_matrix(context, &matrix);
     cairo_show_text_glyphs(context, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
                            static_cast<int>(glyphs_.size()), clusters_.data(),

@@ -5,10 +5,17 @@
 #include "page_font.h"
 
 #include <cairo.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace korvane::preview {
+
+// Faces of the page fonts' files made another way, for a surface that needs its own.
+struct PageFaces {
+    FontFaces monospaced;
+    FontFaces proportional;
+};
 
 // Draws pages on cairo contexts whose unit is the point: every character in the monospaced font
 // scaled to fill its cell (its pitch wide, its nominal size high), as real text with its Unicode
@@ -18,6 +25,9 @@ namespace korvane::preview {
 class PagePainter {
 public:
     explicit PagePainter(const PageFont& font) : font_(font) {}
+    // Shows the glyphs in other faces of the same font files (so the same glyph numbers and metrics),
+    // when there are any.
+    PagePainter(const PageFont& font, std::optional<PageFaces> faces) : font_(font), faces_(faces) {}
 
     void paint(cairo_t* context, const Page& page);
 
@@ -31,6 +41,7 @@ private:
     void dots(cairo_t* context, const Page& page);
 
     const PageFont& font_;
+    std::optional<PageFaces> faces_; // none: the page fonts' own
     // Reused from page to page.
     std::vector<cairo_glyph_t> glyphs_;
     std::vector<cairo_text_cluster_t> clusters_;

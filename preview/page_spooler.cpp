@@ -9,7 +9,7 @@ namespace korvane::preview {
 struct PageSpooler::Job {
     Job(SheetSink& sink, const RenderSettings& settings, double offsetX, double offsetY)
         : sink(sink), sheet(sink.sheetSize()), printWidth(settings.paper.printWidth), offsetX(offsetX),
-          offsetY(offsetY), painter(PageFont::standard()),
+          offsetY(offsetY), painter(PageFont::standard(), sink.textFaces()),
           interpreter(interpreterOptions(settings), [this](const Page& page) { print(page); }) {}
 
     void print(const Page& page) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page_painter.h"
 #include "sheet_layout.h"
 
 #include <cairo.h>
@@ -28,6 +29,10 @@ public:
     virtual void abortJob() noexcept = 0;
     // Releases the printer; also aborts a job that was begun and not ended.
     virtual void closePrinter() noexcept = 0;
+
+    // The faces the sheets' text is shown in: none where the page fonts' own do. Throws FontError when
+    // they cannot be made.
+    virtual std::optional<PageFaces> textFaces() { return std::nullopt; }
 };
 
 } // namespace korvane::preview
