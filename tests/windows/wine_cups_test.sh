@@ -11,18 +11,7 @@ CUPS_SERVER=$(cat "$scheduler/server")
 export CUPS_SERVER
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() { # what, expected, actual
-    if [ "$2" = "$3" ]; then
-        echo "ok: $1"
-    else
-        echo "FAILED: $1"
-        echo "  expected: $2"
-        echo "  actual:   $3"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/wine_cups_checks.sh"
 
 # Wine keeps its own order of the printers it takes over; the names must be exactly the queues.
 listed=$("$wine" "$exe" -L | tr -d '\r' | sort | paste -sd' ')
@@ -32,16 +21,6 @@ queue=${queues[0]}
 output="$scheduler/output/$queue"
 mkdir -p "$output"
 printf 'abc\r\nx\r\nyz\r\n' >"$work/page.txt"
-
-# The job file that appears in the listener's folder after the given count of files.
-wait_for_job() {
-    local before=$1 deadline=$((SECONDS + 30))
-    while [ "$(find "$output" -name 'job-*.prn' | wc -l)" -le "$before" ]; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.05
-    done
-    find "$output" -name 'job-*.prn' | sort | tail -n 1
-}
 
 modes=('\x00' '\x01' '\x04' '\x05')
 for mode in 0 1 2 3; do
@@ -54,7 +33,7 @@ for mode in 0 1 2 3; do
             feedBytes='\r\n\r\n'
         fi
         printf "\\x1bR\\x02\\x1b!${modes[$mode]}abc\\nx\\n${feedBytes}yz\\n\\x1b!\\x00" >"$work/expected.prn"
-        before=$(find "$output" -name 'job-*.prn' | wc -l)
+        before=$(job_count)
         status=0
         "$wine" "$exe" "${options[@]}" "$work/page.txt" 2>"$work/stderr" || status=$?
         check "mode $mode, $feed feed: exit status" 0 "$status"
