@@ -7,7 +7,8 @@ ensure_built() {
     shift 2
     local target
     for target in "$@"; do
-        if [ ! -x "$build/cli/$target" ] && [ ! -x "$build/bench/$target" ] && [ ! -x "$build/preview/$target" ]; then
+        if [ ! -x "$build/cli/$target" ] && [ ! -x "$build/bench/$target" ] && [ ! -x "$build/preview/$target" ] &&
+            [ ! -x "$build/server/$target" ]; then
             cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_GUI="$gui" \
                 -DKORVANE_BUILD_TESTS=OFF >/dev/null
             cmake --build "$build" --target "$@" >/dev/null
