@@ -1,6 +1,8 @@
-#include "win32/html_help_win32.h"
+#include "preview/page_spooler.h"
+#include "preview/system_sheet_sink.h"
 #include "printing/system_spooler.h"
 #include "ui/command_line.h"
+#include "win32/html_help_win32.h"
 #include "win32/message_boxes.h"
 #include "win32/message_pump.h"
 #include "win32/uMain.h"
@@ -40,7 +42,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     int exitCode = 1;
     korvane::win32::runTrapped([&] {
         const auto spooler = korvane::makeSystemSpooler();
-        TfmMain fmMain(*spooler);
+        // "Print as pages": the job's stream drawn onto the printer's own paper through GDI.
+        const auto makePageSpooler =
+            [](const korvane::PrinterPreferences& choice) -> std::unique_ptr<korvane::Spooler> {
+            return std::make_unique<korvane::preview::PageSpooler>(korvane::preview::makeSystemSheetSink(),
+                                                                   korvane::preview::RenderSettings{},
+                                                                   choice.offsetX, choice.offsetY);
+        };
+        TfmMain fmMain(*spooler, {}, {}, makePageSpooler);
         fmMain.FormCreate(programFile(), arguments());
         fmMain.show();
         exitCode = korvane::win32::runMessageLoop();
