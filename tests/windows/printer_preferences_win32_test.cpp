@@ -1,6 +1,7 @@
 #include "printing/printer_preferences.h"
 #include "support/preferences_location.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -46,6 +47,23 @@ TEST(PrinterPreferencesRegistry, ValueWithoutATerminatingNullIsRead) {
 
     EXPECT_EQ(loaded.problem, "");
     EXPECT_EQ(loaded.preferences, (PrinterPreferences{PrintAs::Pages, 1, 2}));
+}
+
+// The next run is another process: Windows' own reg.exe must find the choice where it was saved.
+TEST(PrinterPreferencesRegistry, SavedChoiceIsThereForAnotherProgram) {
+    PreferencesLocation location;
+    PrinterPreferencesStore(location.path()).save("Laser", {PrintAs::Pages, 2.5, -1});
+
+    const std::string command = "reg query \"HKCU\\" + location.path() + "\\Printers\" /v Laser";
+    FILE* const reg = _popen(command.c_str(), "r");
+    ASSERT_NE(reg, nullptr);
+    std::string output;
+    for (char buffer[256]; std::fgets(buffer, sizeof buffer, reg) != nullptr;) {
+        output += buffer;
+    }
+    EXPECT_EQ(_pclose(reg), 0) << output;
+    EXPECT_NE(output.find("REG_SZ"), std::string::npos) << output;
+    EXPECT_NE(output.find("pages,2.5,-1"), std::string::npos) << output;
 }
 
 } // namespace
