@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace korvane::watch {
@@ -14,5 +15,23 @@ void writeDurably(const std::filesystem::path& file, std::string_view bytes);
 void renameDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes file; a file already gone counts as removed.
 void removeDurably(const std::filesystem::path& file);
+
+// A file made anew and written piece by piece as its bytes come; on the disk once finish returns.
+class GrowingFile {
+public:
+    explicit GrowingFile(const std::filesystem::path& file);
+    ~GrowingFile(); // closes the file as it stands
+    GrowingFile(const GrowingFile&) = delete;
+    GrowingFile& operator=(const GrowingFile&) = delete;
+
+    void append(std::string_view bytes);
+    // Syncs and closes the file.
+    void finish();
+
+private:
+    struct Handle;
+    std::filesystem::path file_;
+    std::unique_ptr<Handle> handle_;
+};
 
 } // namespace korvane::watch

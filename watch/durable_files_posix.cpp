@@ -32,12 +32,25 @@ private:
     int fd_;
 };
 
+void sync(const Descriptor& descriptor, const fs::path& file) {
+    if (::fsync(descriptor.get()) != 0) {
+        fail("fsync", file, errno);
+    }
+}
+
 // A rename or removal lasts once the folder that holds the name is synced.
 void syncFolderOf(const fs::path& file) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const Descriptor descriptor(folder, O_RDONLY | O_DIRECTORY);
-    if (::fsync(descriptor.get()) != 0) {
-        fail("fsync", folder, errno);
+    sync(Descriptor(folder, O_RDONLY | O_DIRECTORY), folder);
+}
+
+void writeAll(const Descriptor& descriptor, const fs::path& file, std::string_view bytes) {
+    for (std::string_view rest = bytes; !rest.empty();) {
+        const ssize_t written = ::write(descriptor.get(), rest.data(), rest.size());
+        if (written < 0 && errno != EINTR) {
+            fail("write", file, errno);
+        }
+        rest.remove_prefix(written > 0 ? static_cast<std::size_t>(written) : 0);
     }
 }
 
@@ -47,16 +60,8 @@ void writeDurably(const fs::path& file, std::string_view bytes) {
     const fs::path temporary = file.string() + ".new";
     {
         const Descriptor descriptor(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (std::string_view rest = bytes; !rest.empty();) {
-            const ssize_t written = ::write(descriptor.get(), rest.data(), rest.size());
-            if (written < 0 && errno != EINTR) {
-                fail("write", temporary, errno);
-            }
-            rest.remove_prefix(written > 0 ? static_cast<std::size_t>(written) : 0);
-        }
-        if (::fsync(descriptor.get()) != 0) {
-            fail("fsync", temporary, errno);
-        }
+        writeAll(descriptor, temporary, bytes);
+        sync(descriptor, temporary);
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         fail("rename", file, errno);
@@ -92,6 +97,24 @@ void removeDurably(const fs::path& file) {
         fail("unlink", file, errno);
     }
     syncFolderOf(file);
+}
+
+struct GrowingFile::Handle {
+    explicit Handle(const fs::path& file) : descriptor(file, O_WRONLY | O_CREAT | O_TRUNC, 0644) {}
+    Descriptor descriptor;
+};
+
+GrowingFile::GrowingFile(const fs::path& file) : file_(file), handle_(std::make_unique<Handle>(file)) {}
+
+GrowingFile::~GrowingFile() = default;
+
+void GrowingFile::append(std::string_view bytes) {
+    writeAll(handle_->descriptor, file_, bytes);
+}
+
+void GrowingFile::finish() {
+    sync(handle_->descriptor, file_);
+    handle_.reset();
 }
 
 } // namespace korvane::watch

@@ -4,9 +4,8 @@
 #include <ctime>
 
 namespace korvane::watch {
-namespace {
 
-std::string localTime() {
+std::string formatLocalTime(const char* format) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm parts{};
 #ifdef _WIN32
@@ -15,11 +14,8 @@ std::string localTime() {
     localtime_r(&now, &parts);
 #endif
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    return text;
+    return std::string(text, std::strftime(text, sizeof text, format, &parts));
 }
-
-} // namespace
 
 std::string printableName(const std::string& name) {
     std::string shown = name;
@@ -32,8 +28,8 @@ std::string printableName(const std::string& name) {
 }
 
 void JobLog::job(const std::string& file, const std::string& printer, const std::string& result) {
-    std::fprintf(errorStream_, "%s %s on %s: %s\n", localTime().c_str(), printableName(file).c_str(),
-                 printableName(printer).c_str(), printableName(result).c_str());
+    std::fprintf(errorStream_, "%s %s on %s: %s\n", formatLocalTime("%Y-%m-%d %H:%M:%S").c_str(),
+                 printableName(file).c_str(), printableName(printer).c_str(), printableName(result).c_str());
     std::fflush(errorStream_);
 }
 

@@ -46,6 +46,9 @@ private:
     std::string message_;
 };
 
+// The local time now, as strftime writes it with format (at most 31 characters).
+std::string formatLocalTime(const char* format);
+
 // name with its control characters as '?'.
 std::string printableName(const std::string& name);
 

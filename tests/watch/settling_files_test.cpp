@@ -44,9 +44,13 @@ TEST_F(SettlingFilesTest, OldestArrivalFirst) {
 
 TEST_F(SettlingFilesTest, FoldersLinksAndVanishedFilesAreNoJobs) {
     std::filesystem::create_directory(dir_.path() / "folder");
-    std::filesystem::create_symlink("/etc/hostname", dir_.path() / "link");
     dir_.write("gone.txt", "x");
-    for (const char* name : {"folder", "link", "gone.txt"}) {
+    std::vector<std::string> names{"folder", "gone.txt"};
+#ifndef _WIN32 // a program without special rights makes no links on Windows
+    std::filesystem::create_symlink("/etc/hostname", dir_.path() / "link");
+    names.push_back("link");
+#endif
+    for (const std::string& name : names) {
         settling_.notice(0, dir_.path() / name, start_);
     }
     std::filesystem::remove(dir_.path() / "gone.txt");
@@ -54,7 +58,6 @@ TEST_F(SettlingFilesTest, FoldersLinksAndVanishedFilesAreNoJobs) {
     EXPECT_TRUE(settling_.empty());
 }
 
-#ifndef _WIN32
 TEST_F(SettlingFilesTest, AFileAWriterHoldsOpenWaitsForItsClose) {
     std::ofstream writer(dir_.path() / "open.txt");
     writer << "first piece" << std::flush;
@@ -63,7 +66,6 @@ TEST_F(SettlingFilesTest, AFileAWriterHoldsOpenWaitsForItsClose) {
     writer.close();
     EXPECT_TRUE(settling_.takeReady(start_ + 2s));
 }
-#endif
 
 } // namespace
 } // namespace korvane::watch
