@@ -129,9 +129,12 @@ public:
     JobFate jobFate(const std::string& printer, std::int64_t jobId) override {
         const PrinterHandle handle = openForJobs(printer);
         DWORD needed = 0;
+        // Wine's spooler fails for a job it does not know without saying why.
+        SetLastError(ERROR_SUCCESS);
         GetJobA(handle.get(), static_cast<DWORD>(jobId), 1, nullptr, 0, &needed);
         if (needed == 0) {
-            if (GetLastError() == ERROR_INVALID_PARAMETER) {
+            if (const DWORD error = GetLastError();
+                error == ERROR_INVALID_PARAMETER || error == ERROR_SUCCESS) {
                 return JobFate::Unknowable;
             }
             throwLastError("GetJobA");
