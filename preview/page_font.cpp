@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uint32_t NotLookedUp = 0;
 constexpr std::uint32_t LookedUpBit = 0x80000000u;
+constexpr std::uint32_t PastLettersBit = 0x40000000u;
 
 } // namespace
 
@@ -49,6 +50,7 @@ PageFont::PageFont(const std::string& regularFile, const std::string& boldFile) 
     const auto regular = static_cast<FT_Face>(faces_[Regular].freetypeFace);
     advancePerEm_ = static_cast<double>(regular->max_advance_width) / regular->units_per_EM;
     ascentPerEm_ = static_cast<double>(regular->ascender) / regular->units_per_EM;
+    lettersPerEm_ = static_cast<double>(regular->ascender - regular->descender) / regular->units_per_EM;
 }
 
 PageFont::~PageFont() {
@@ -79,16 +81,37 @@ void PageFont::load(Face& face, const std::string& file) {
     face.freetypeFace = freetypeFace;
 }
 
-unsigned long PageFont::glyph(Weight weight, char32_t character) const {
+std::uint32_t PageFont::lookUp(Weight weight, char32_t character) const {
     const Face& face = faces_[weight];
+    const auto freetypeFace = static_cast<FT_Face>(face.freetypeFace);
+    const auto find = [&] {
+        const FT_UInt index = FT_Get_Char_Index(freetypeFace, character);
+        std::uint32_t entry = LookedUpBit | index;
+        if (FT_Load_Glyph(freetypeFace, index, FT_LOAD_NO_SCALE) == 0) {
+            const FT_Glyph_Metrics& metrics = freetypeFace->glyph->metrics;
+            if (metrics.horiBearingY > freetypeFace->ascender ||
+                metrics.horiBearingY - metrics.height < freetypeFace->descender) {
+                entry |= PastLettersBit;
+            }
+        }
+        return entry;
+    };
     if (character >= face.glyphs.size()) {
-        return FT_Get_Char_Index(static_cast<FT_Face>(face.freetypeFace), character);
+        return find();
     }
     std::uint32_t& cached = face.glyphs[character];
     if (cached == NotLookedUp) {
-        cached = LookedUpBit | FT_Get_Char_Index(static_cast<FT_Face>(face.freetypeFace), character);
+        cached = find();
     }
-    return cached & ~LookedUpBit;
+    return cached;
+}
+
+unsigned long PageFont::glyph(Weight weight, char32_t character) const {
+    return lookUp(weight, character) & ~(LookedUpBit | PastLettersBit);
+}
+
+bool PageFont::reachesPastLetters(Weight weight, char32_t character) const {
+    return (lookUp(weight, character) & PastLettersBit) != 0;
 }
 
 const PageFont& PageFont::standard() {

@@ -42,8 +42,14 @@ public:
     double advancePerEm(Weight weight, char32_t character) const;
     // How far the tallest glyph (accents on capitals included) reaches above the baseline, per em.
     double ascentPerEm() const { return ascentPerEm_; }
+    // From the tallest glyph's top down to the deepest descender, per em: the font's letters, all
+    // of them, fit a line this tall.
+    double lettersPerEm() const { return lettersPerEm_; }
     // The glyph of a character; the face's missing-glyph box when it has none.
     unsigned long glyph(Weight weight, char32_t character) const;
+    // Whether a character's glyph reaches above or below the letters, as box drawing and blocks do
+    // to meet their neighbours.
+    bool reachesPastLetters(Weight weight, char32_t character) const;
 
 private:
     struct Library;
@@ -53,11 +59,15 @@ private:
         mutable std::array<std::uint32_t, 0x10000> glyphs{}; // 0: not looked up yet
     };
     void load(Face& face, const std::string& file);
+    // The character's glyph, with the bits that say it was looked up and whether it reaches past
+    // the letters.
+    std::uint32_t lookUp(Weight weight, char32_t character) const;
 
     Library* library_ = nullptr;
     std::array<Face, 2> faces_;
     double advancePerEm_ = 0.6;
     double ascentPerEm_ = 0.9;
+    double lettersPerEm_ = 1.2;
 };
 
 } // namespace korvane::preview

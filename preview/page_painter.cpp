@@ -9,10 +9,13 @@ namespace korvane::preview {
 namespace {
 
 constexpr double PointsPerUnit = 72.0 / UnitsPerInch;
-// The font's size as a fraction of the cell's height: small enough that accented capitals stay in
-// their line, large enough that text extraction still sees a 10 cpi glyph as filling its cell
-// (pdftotext measures blanks by the font's height: at 0.7 it reads a blank as three).
-constexpr double EmPerCell = 0.9;
+// The font's size as a fraction of the cell's height: every letter, accented capitals and
+// descenders included, fits the cell, as on the printer. (Much smaller, text extraction would no
+// longer see a 10 cpi glyph as filling its cell: pdftotext measures blanks by the font's height,
+// and at 0.8 reads a blank as three.)
+double emPerCell(const PageFont& font) {
+    return 1 / font.lettersPerEm();
+}
 // The underline below the baseline as a fraction of the cell's height, the strike-through above
 // it as a fraction of the font's size (the middle of a lowercase letter).
 constexpr double UnderlineBelowBaseline = 0.1;
@@ -49,6 +52,13 @@ struct PagePainter::Run {
 
 void PagePainter::paint(cairo_t* context, const Page& page) {
     cairo_set_source_rgb(context, 0, 0, 0);
+    // Outlines as designed, not snapped to the pixels of a picture: a capital would grow into the
+    // line above.
+    cairo_font_options_t* const unhinted = cairo_font_options_create();
+    cairo_font_options_set_hint_style(unhinted, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(unhinted, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(context, unhinted);
+    cairo_font_options_destroy(unhinted);
     const Glyph* const end = page.glyphs.data() + page.glyphs.size();
     const Glyph* start = page.glyphs.data();
     while (start != end) {
@@ -68,7 +78,8 @@ void PagePainter::paint(cairo_t* context, const Page& page) {
 ProportionalWidths PagePainter::proportionalWidths() {
     return [](char32_t code) {
         const double advance = PageFont::proportional().advancePerEm(PageFont::Regular, code);
-        return static_cast<std::int32_t>(std::lround(advance * EmPerCell * UnitsPerInch / 6));
+        return static_cast<std::int32_t>(
+            std::lround(advance * emPerCell(PageFont::proportional()) * UnitsPerInch / 6));
     };
 }
 
@@ -78,7 +89,7 @@ void PagePainter::showRun(cairo_t* context, const Run& run) {
     const bool proportional = (model.attributes & attribute::Proportional) != 0;
     const PageFont& font = proportional ? PageFont::proportional() : font_;
     const double height = points(model.height);
-    const double size = EmPerCell * height;
+    const double size = emPerCell(font) * height;
     const double baseline = points(model.y) + font.ascentPerEm() * size;
     // A superscript or subscript keeps the full character's proportions, smaller and centred in its
     // cell. A proportional character fills its own width at its size; a bold one keeps the regular
@@ -98,6 +109,7 @@ void PagePainter::showRun(cairo_t* context, const Run& run) {
     glyphs_.clear();
     clusters_.clear();
     text_.clear();
+    bool pastLetters = false;
     for (const Glyph* glyph = run.first; glyph != run.last; ++glyph) {
         if (glyph->code == U' ') {
             continue; // no ink; the gap says it
@@ -106,6 +118,7 @@ void PagePainter::showRun(cairo_t* context, const Run& run) {
         appendUtf8(text_, glyph->code);
         clusters_.push_back({static_cast<int>(text_.size() - before), 1});
         glyphs_.push_back({font.glyph(weight, glyph->code), points(glyph->x) + inset, baseline});
+        pastLetters = pastLetters || font.reachesPastLetters(weight, glyph->code);
     }
     if (glyphs_.empty()) {
         return;
@@ -117,9 +130,20 @@ void PagePainter::showRun(cairo_t* context, const Run& run) {
                                  : proportional ? faces_->proportional[weight]
                                                 : faces_->monospaced[weight]);
     cairo_set_font_matrix(context, &matrix);
+    // Box-drawing characters and blocks reach past the letters, to meet their neighbours: on paper
+    // they fill their cell and no more, so that the lines above and below are untouched.
+    if (pastLetters) {
+        cairo_save(context);
+        cairo_rectangle(context, glyphs_.front().x - height, points(model.y),
+                        glyphs_.back().x - glyphs_.front().x + 3 * height, height);
+        cairo_clip(context);
+    }
     cairo_show_text_glyphs(context, text_.data(), static_cast<int>(text_.size()), glyphs_.data(),
                            static_cast<int>(glyphs_.size()), clusters_.data(),
                            static_cast<int>(clusters_.size()), cairo_text_cluster_flags_t{});
+    if (pastLetters) {
+        cairo_restore(context);
+    }
 }
 
 void PagePainter::scoreLines(cairo_t* context, const Page& page, Attributes line) {
@@ -135,10 +159,10 @@ void PagePainter::scoreLines(cairo_t* context, const Page& page, Attributes line
         }
         open = false;
     };
-    const double baselinePerHeight = font_.ascentPerEm() * EmPerCell;
+    const double baselinePerHeight = font_.ascentPerEm() * emPerCell(font_);
     const double offset = line == attribute::Underline ? baselinePerHeight + UnderlineBelowBaseline
                           : line == attribute::StrikeThrough
-                              ? baselinePerHeight - StrikeThroughAboveBaseline * EmPerCell
+                              ? baselinePerHeight - StrikeThroughAboveBaseline * emPerCell(font_)
                               : 0;
     for (const Glyph& glyph : page.glyphs) {
         if ((glyph.attributes & line) == 0) {

@@ -85,18 +85,23 @@ struct Picture {
     }
 };
 
+// The one page of a PC437 stream, drawn in folder.
+void drawPage(const std::string& escp, const TempDir& folder, Picture& picture) {
+    RenderSettings settings;
+    settings.characterTable = CharacterTable::Pc437;
+    settings.resolution = Resolution;
+    StreamRenderer renderer(folder.pathOf("page.png"), settings);
+    renderer.write(escp);
+    ASSERT_EQ(renderer.finish(), 1u);
+    picture.surface.reset(cairo_image_surface_create_from_png(folder.pathOf("page-1.png").c_str()));
+    ASSERT_EQ(cairo_surface_status(picture.surface.get()), CAIRO_STATUS_SUCCESS);
+}
+
 class PngPixels : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new TempDir;
-        RenderSettings settings;
-        settings.characterTable = CharacterTable::Pc437;
-        settings.resolution = Resolution;
-        StreamRenderer renderer(folder_->pathOf("page.png"), settings);
-        renderer.write(stream());
-        ASSERT_EQ(renderer.finish(), 1u);
-        picture_.surface.reset(cairo_image_surface_create_from_png(folder_->pathOf("page-1.png").c_str()));
-        ASSERT_EQ(cairo_surface_status(picture_.surface.get()), CAIRO_STATUS_SUCCESS);
+        drawPage(stream(), *folder_, picture_);
     }
     static void TearDownTestSuite() {
         picture_.surface.reset();
@@ -266,6 +271,37 @@ TEST_F(PngPixels, ExtraSpaceSeparatesFullCells) {
     EXPECT_NEAR(runs[0].second + 1 - runs[0].first, Picture::pixels(Pica), 1);
     EXPECT_NEAR(runs[1].first, Picture::pixels(PrintLeft + Pica + UnitsPerInch / 5), 1);
     EXPECT_NEAR(runs[1].second + 1 - runs[1].first, Picture::pixels(Pica), 1);
+}
+
+// Each character stays in its 1/6 in line, as on paper: full blocks fill it and meet the next
+// line's, accented capitals and descenders leave the lines above and below blank.
+TEST(PngGlyphBox, CharactersStayInTheirLine) {
+    using namespace std::string_literals;
+    TempDir folder;
+    Picture picture;
+    // Lines 0 and 1 full blocks, 2 blank, 3 tall and deep letters (É Å g j y), 4 blank.
+    drawPage(std::string(4, '\xDB') + "\r\n"s + std::string(4, '\xDB') + "\r\n\r\n\x90\x8F\x90gjy|\r\n"s,
+             folder, picture);
+    const int blockColumn = Picture::pixels(PrintLeft + Pica / 2);
+    const auto rowsOfInk = [&](int fromLine, int toLine, int left, int right) {
+        int rows = 0;
+        for (int y = Picture::pixels(fromLine * Line); y < Picture::pixels(toLine * Line); ++y) {
+            for (int x = left; x < right; ++x) {
+                if (picture.darknessAtPixel(x, y) >= 0.25) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(rowsOfInk(0, 2, blockColumn, blockColumn + 1), Picture::pixels(2 * Line))
+        << "a gap between blocks";
+    const int textLeft = Picture::pixels(PrintLeft);
+    const int textRight = Picture::pixels(PrintLeft + 7 * Pica);
+    EXPECT_EQ(rowsOfInk(2, 3, textLeft, textRight), 0) << "blocks or capitals reach into the line between";
+    EXPECT_GT(rowsOfInk(3, 4, textLeft, textRight), Picture::pixels(Line) / 2);
+    EXPECT_EQ(rowsOfInk(4, 5, textLeft, textRight), 0) << "descenders reach into the next line";
 }
 
 } // namespace
