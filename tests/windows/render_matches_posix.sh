@@ -7,18 +7,7 @@ set -euo pipefail
 host_render=$1 host_print=$2 wine=$3 render_exe=$4 print_exe=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() { # what, expected, actual
-    if [ "$2" = "$3" ]; then
-        echo "ok: $1"
-    else
-        echo "FAILED: $1"
-        echo "  expected: $2"
-        echo "  actual:   $3"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/checks.sh"
 
 # Both PDFs' text, page by page, and both sets of PNG pages, pixel by pixel.
 compare_outputs() { # what, posix prefix, windows prefix

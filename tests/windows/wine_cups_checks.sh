@@ -1,17 +1,6 @@
 # Shared by the Wine tests that print through a private CUPS scheduler; sourced, not run.
 # The caller sets `output` to the listener's folder of the queue it prints on.
-failures=0
-
-check() { # what, expected, actual
-    if [ "$2" = "$3" ]; then
-        echo "ok: $1"
-    else
-        echo "FAILED: $1"
-        echo "  expected: $2"
-        echo "  actual:   $3"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 job_count() {
     find "$output" -name 'job-*.prn' | wc -l

@@ -12,18 +12,7 @@ export CUPS_SERVER
 work=$(mktemp -d)
 watcher=""
 trap '[ -n "$watcher" ] && kill -9 "$watcher" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-
-check() { # what, expected, actual
-    if [ "$2" = "$3" ]; then
-        echo "ok: $1"
-    else
-        echo "FAILED: $1"
-        echo "  expected: $2"
-        echo "  actual:   $3"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/checks.sh"
 
 output="$scheduler/output/$queue"
 mkdir -p "$output" "$work/reference"
