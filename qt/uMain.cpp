@@ -1,6 +1,7 @@
 #include "qt/uMain.h"
 
 #include "preview/stream_pages.h"
+#include "qt/fitting_combo_box.h"
 #include "qt/jv_calc_edit.h"
 #include "qt/jv_link_label.h"
 #include "qt/korvane_application.h"
@@ -13,7 +14,6 @@
 #include "resources/korvane_resources.h"
 #include "ui/main_texts.h"
 
-#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -112,7 +112,7 @@ void TfmMain::createControls() {
     JvLinkLabel2->setFocusPolicy(Qt::NoFocus);
 
     Label1 = label("Label1", texts::Label1);
-    cmbModes = new QComboBox(this);
+    cmbModes = new FittingComboBox(this);
     cmbModes->setObjectName("cmbModes");
     for (const char* mode : texts::PrintModes)
         cmbModes->addItem(mode);
@@ -175,9 +175,6 @@ void TfmMain::placeControls() {
         const korvane::ui::Rect& place = layout.*control.rect;
         findChild<QWidget*>(control.name)->setGeometry(place.left, place.top, place.width, place.height);
     }
-    // The box keeps its right edge, so its list drops down wider where an entry would be cut off.
-    QAbstractItemView* modes = cmbModes->view();
-    modes->setMinimumWidth(modes->sizeHintForColumn(0) + 2 * modes->frameWidth());
 }
 
 void TfmMain::connectHandlers() {

@@ -1,14 +1,15 @@
+#include "printing/in_out_error.h"
+#include "printing/messages.h"
+#include "qt/fitting_combo_box.h"
 #include "qt/html_help.h"
+#include "qt/jv_calc_edit.h"
+#include "qt/jv_link_label.h"
 #include "qt/korvane_application.h"
 #include "qt/modal_box.h"
 #include "qt/uMain.h"
-#include "printing/in_out_error.h"
-#include "printing/messages.h"
 #include "support/recording_job.h"
 #include "support/temp_dir.h"
 #include "support/write_lock_holder.h"
-#include "qt/jv_calc_edit.h"
-#include "qt/jv_link_label.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -54,6 +56,8 @@ private slots:
     void everyLabelKeepsAGapBeforeItsControl();
     void listsBoxesFieldsAndBarStartAtTheirDefaults();
     void everyPrintModeShowsWholeInTheList();
+    void everyPrintModeShowsWholeInTheBox_data();
+    void everyPrintModeShowsWholeInTheBox();
     void keyboardPressesOnlyTheIntendedButtons();
     void tabWalksTheSettingsAndTheButtons();
     void chkFeedEnablesEdtPage2WhileUnticked();
@@ -278,6 +282,37 @@ void MainWindowTest::everyPrintModeShowsWholeInTheList() {
                  qPrintable(modes->itemText(row)));
     }
     modes->hidePopup();
+    QCOMPARE(modes->geometry().right() + 1, scaled(144 + 113));
+}
+
+void MainWindowTest::everyPrintModeShowsWholeInTheBox_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("narrowed");
+    QTest::newRow("Standard") << 0 << false;
+    QTest::newRow("Standard elite") << 1 << false;
+    QTest::newRow("Condensed") << 2 << false;
+    QTest::newRow("Condensed elite") << 3 << true;
+}
+
+// The chosen entry is drawn whole inside the box's text area; only an entry that would be cut off
+// is drawn narrower, and the box keeps its right edge.
+void MainWindowTest::everyPrintModeShowsWholeInTheBox() {
+    QFETCH(int, mode);
+    QFETCH(bool, narrowed);
+    showWindow();
+    auto* modes = dynamic_cast<FittingComboBox*>(control<QComboBox>("cmbModes"));
+    QVERIFY(modes);
+    modes->setCurrentIndex(mode);
+    QStyleOptionComboBox option;
+    option.initFrom(modes);
+    option.frame = modes->hasFrame();
+    option.currentText = modes->currentText();
+    const QRect textArea =
+        modes->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, modes);
+    // The styles draw the label a pixel in from each side of its area.
+    QVERIFY2(QFontMetrics(modes->textFont()).horizontalAdvance(modes->currentText()) <= textArea.width() - 2,
+             qPrintable(modes->currentText()));
+    QCOMPARE(modes->textFont() != modes->font(), narrowed);
     QCOMPARE(modes->geometry().right() + 1, scaled(144 + 113));
 }
 
