@@ -1,5 +1,7 @@
 #include "job_options.h"
 
+#include "printing/printer_preferences.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -12,7 +14,7 @@ namespace {
 constexpr std::array<std::string_view, 4> ModeNames{"standard", "standard-elite", "condensed",
                                                     "condensed-elite"};
 
-enum JobLongOnly { ManualFeed = 256, NoConvert, CodePages };
+enum JobLongOnly { ManualFeed = 256, NoConvert, CodePages, Render, Raw, Offset };
 
 constexpr std::string_view JobShortOptions = "o:P:H:m:l:";
 
@@ -90,6 +92,21 @@ bool applyJobOption(int code, const std::string& value, JobOptions& options) {
                              "'");
         }
         return true;
+    case Render:
+    case Raw:
+        requireAtMostOne({code == Render || options.render == true, code == Raw || options.render == false},
+                         "--render and --raw exclude each other");
+        options.render = code == Render;
+        return true;
+    case Offset: {
+        double x = 0;
+        double y = 0;
+        if (!parseOffset(value, x, y)) {
+            throw UsageError("--offset needs X,Y in millimetres, e.g. 3,-2.5, not '" + value + "'");
+        }
+        options.offset = std::pair(x, y);
+        return true;
+    }
     default:
         return false;
     }
@@ -108,7 +125,10 @@ scanOptions(const std::vector<std::string>& arguments, JobOptions& job, ProgramS
                                     {"page-lines", required_argument, nullptr, 'l'},
                                     {"manual-feed", required_argument, nullptr, ManualFeed},
                                     {"no-convert", no_argument, nullptr, NoConvert},
-                                    {"codepages", required_argument, nullptr, CodePages}};
+                                    {"codepages", required_argument, nullptr, CodePages},
+                                    {"render", no_argument, nullptr, Render},
+                                    {"raw", no_argument, nullptr, Raw},
+                                    {"offset", required_argument, nullptr, Offset}};
     longOptions.insert(longOptions.end(), programOptions.begin(), programOptions.end());
     longOptions.insert(longOptions.end(), {{"quiet", no_argument, nullptr, 'q'},
                                            {"help", no_argument, nullptr, 'h'},
@@ -166,6 +186,17 @@ std::string jobOptionsHelp() {
            "window)\n"
            "      --codepages A:O   ANSI and OEM code pages, e.g. 1251:866 (default: KORVANE_CODEPAGES, else "
            "the locale)\n";
+}
+
+std::string pagesOptionsHelp() {
+    return "      --render          print the job's pages as the ESC/P printer would print them, for a "
+           "printer\n"
+           "                        that does not speak ESC/P (a PDF job on CUPS)\n"
+           "      --raw             print the job's raw ESC/P bytes (without either: the printer's "
+           "remembered\n"
+           "                        choice, else raw bytes)\n"
+           "      --offset X,Y      move printed pages X mm right and Y mm down (default: the printer's\n"
+           "                        remembered offset, else 0,0)\n";
 }
 
 std::string switchesHelp() {

@@ -31,6 +31,8 @@ struct JobOptions {
     std::optional<double> manualPageLength; // set: manual feed
     bool convert = true;
     std::optional<CodePagePair> codePages;
+    std::optional<bool> render; // pages (true) or raw bytes (false); none: the printer's remembered choice
+    std::optional<std::pair<double, double>> offset; // millimetres right and down, for pages
 };
 
 // The switches every program that prints files takes besides its job options (-q, -h, -V).
@@ -57,6 +59,9 @@ void requireAtMostOne(std::initializer_list<bool> given, const char* message);
 
 // The help lines of the job options, as both programs list them.
 std::string jobOptionsHelp();
+
+// The help lines of --render, --raw and --offset, as both programs list them.
+std::string pagesOptionsHelp();
 
 // The help lines of the switches, the last ones of both programs' help.
 std::string switchesHelp();

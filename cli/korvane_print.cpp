@@ -2,15 +2,13 @@
 
 #include "fixed_settings.h"
 #include "options.h"
-#include "preview/page_spooler.h"
 #include "preview/preview_spooler.h"
-#include "preview/system_sheet_sink.h"
+#include "printer_spooler.h"
 #include "printing/default_printer.h"
 #include "printing/in_out_error.h"
 #include "printing/messages.h"
 #include "printing/print_job.h"
 #include "printing/printer_list.h"
-#include "printing/printer_preferences.h"
 #include "printing/process.h"
 #include "printing/same_file.h"
 #include "printing/spooler_file.h"
@@ -20,7 +18,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <tuple>
 #include <unistd.h>
 
 namespace korvane::cli {
@@ -39,36 +36,6 @@ struct Destination {
 
 std::optional<int> oemCodePage(const Options& options) {
     return options.codePages ? std::optional(options.codePages->oem) : std::nullopt;
-}
-
-// What the printer gets: what the command line says, else what was remembered for it. A store that
-// cannot be read is said on errorStream and leaves the defaults.
-PrinterPreferences choiceFor(const Options& options, const std::string& printerName, std::FILE* errorStream) {
-    PrinterPreferences choice;
-    if (!options.render || !options.offset) {
-        const LoadedPreferences remembered = PrinterPreferencesStore().load(printerName);
-        if (!remembered.problem.empty()) {
-            std::fprintf(errorStream, "korvane-print: %s\n", remembered.problem.c_str());
-        }
-        choice = remembered.preferences;
-    }
-    if (options.render) {
-        choice.printAs = *options.render ? PrintAs::Pages : PrintAs::EscpBytes;
-    }
-    if (options.offset) {
-        std::tie(choice.offsetX, choice.offsetY) = *options.offset;
-    }
-    return choice;
-}
-
-// Pages instead of the raw stream: the job itself is the same, only its spooler differs.
-std::unique_ptr<Spooler> pageSpooler(const Options& options, const PrinterPreferences& choice) {
-    preview::RenderSettings settings;
-    if (const auto codePage = oemCodePage(options)) {
-        settings.characterTable = preview::characterTableByNumber(*codePage);
-    }
-    return std::make_unique<preview::PageSpooler>(preview::makeSystemSheetSink(options.server), settings,
-                                                  choice.offsetX, choice.offsetY);
 }
 
 Destination chooseDestination(const Options& options, std::FILE* errorStream) {
@@ -101,10 +68,10 @@ Destination chooseDestination(const Options& options, std::FILE* errorStream) {
         }
     }
     if (!destination.printerName.empty()) {
-        if (const PrinterPreferences choice = choiceFor(options, destination.printerName, errorStream);
-            choice.printAs == PrintAs::Pages) {
-            destination.spooler = std::make_unique<WatchedSpooler>(pageSpooler(options, choice));
-        }
+        destination.spooler = std::make_unique<WatchedSpooler>(
+            makePrinterSpooler(options, destination.printerName, [errorStream](const std::string& problem) {
+                std::fprintf(errorStream, "korvane-print: %s\n", problem.c_str());
+            }));
     }
     return destination;
 }

@@ -1,23 +1,19 @@
 #include "options.h"
 
 #include "preview/render_settings.h"
-#include "printing/printer_preferences.h"
 
 #include <getopt.h>
 
 namespace korvane::cli {
 namespace {
 
-enum LongOnly { Preview = FirstProgramOption, Render, Raw, Offset };
+enum LongOnly { Preview = FirstProgramOption };
 
 } // namespace
 
 Options parseOptions(const std::vector<std::string>& arguments) {
     static const std::vector<option> programOptions{{"list-printers", no_argument, nullptr, 'L'},
-                                                    {"preview", required_argument, nullptr, Preview},
-                                                    {"render", no_argument, nullptr, Render},
-                                                    {"raw", no_argument, nullptr, Raw},
-                                                    {"offset", required_argument, nullptr, Offset}};
+                                                    {"preview", required_argument, nullptr, Preview}};
     Options options;
     const std::vector<std::string> operands = scanOptions(
         arguments, options, options, programOptions, "L", [&](int code, const std::string& value) {
@@ -31,22 +27,6 @@ Options parseOptions(const std::vector<std::string>& arguments) {
                 }
                 options.preview = value;
                 break;
-            case Render:
-            case Raw:
-                requireAtMostOne(
-                    {code == Render || options.render == true, code == Raw || options.render == false},
-                    "--render and --raw exclude each other");
-                options.render = code == Render;
-                break;
-            case Offset: {
-                double x = 0;
-                double y = 0;
-                if (!parseOffset(value, x, y)) {
-                    throw UsageError("--offset needs X,Y in millimetres, e.g. 3,-2.5, not '" + value + "'");
-                }
-                options.offset = std::pair(x, y);
-                break;
-            }
             }
         });
     requireAtMostOne({options.output.has_value(), options.printer.has_value(), options.preview.has_value()},
@@ -75,16 +55,8 @@ std::string usageText() {
            "  -L, --list-printers   list the printers, one per line, and exit\n" +
            jobOptionsHelp() +
            "      --preview OUT     render the job's stream as the printer would print it, into OUT.pdf or\n"
-           "                        OUT.png (OUT-1.png, OUT-2.png, ...), instead of printing it\n"
-           "      --render          print the job's pages as the ESC/P printer would print them, for a "
-           "printer\n"
-           "                        that does not speak ESC/P (a PDF job on CUPS)\n"
-           "      --raw             print the job's raw ESC/P bytes (without either: the printer's "
-           "remembered\n"
-           "                        choice, else raw bytes)\n"
-           "      --offset X,Y      move printed pages X mm right and Y mm down (default: the printer's\n"
-           "                        remembered offset, else 0,0)\n" +
-           switchesHelp();
+           "                        OUT.png (OUT-1.png, OUT-2.png, ...), instead of printing it\n" +
+           pagesOptionsHelp() + switchesHelp();
 }
 
 } // namespace korvane::cli

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace korvane::cli {
@@ -13,8 +12,6 @@ struct Options : JobOptions, ProgramSwitches {
     std::string file;
     std::optional<std::string> preview; // a PDF or PNG pages of the stream instead of printing
     bool listPrinters = false;
-    std::optional<bool> render; // pages (true) or raw bytes (false); none: the printer's remembered choice
-    std::optional<std::pair<double, double>> offset; // millimetres right and down, for pages
 };
 
 // Reads the command line (arguments without the program name); throws UsageError.

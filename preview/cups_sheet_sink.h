@@ -23,6 +23,7 @@ public:
     cairo_t* beginSheet() override;
     void endSheet() override;
     void endJob() override;
+    std::int64_t jobId() const override { return spooler_.documentJobId(); }
     void abortJob() noexcept override;
     void closePrinter() noexcept override;
 

@@ -98,6 +98,10 @@ void PageSpooler::cancelDocument() noexcept {
     sink_->abortJob();
 }
 
+std::int64_t PageSpooler::documentJobId() const {
+    return sink_->jobId();
+}
+
 void PageSpooler::closePrinter() noexcept {
     cancelDocument();
     sink_->closePrinter();

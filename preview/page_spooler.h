@@ -30,6 +30,8 @@ public:
     void endDocument() override;
     void cancelDocument() noexcept override;
     void closePrinter() noexcept override;
+    // The sheets' job on the printer's queue, which recovery asks the system's spooler about.
+    std::int64_t documentJobId() const override;
     // Lists nothing: the caller chooses the printer through the system's spooler.
     std::vector<std::string> printerNames() override { return {}; }
 

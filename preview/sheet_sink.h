@@ -4,6 +4,7 @@
 #include "sheet_layout.h"
 
 #include <cairo.h>
+#include <cstdint>
 #include <string>
 
 namespace korvane::preview {
@@ -25,6 +26,8 @@ public:
     virtual void endSheet() = 0;
     // The job is printed only when this returns.
     virtual void endJob() = 0;
+    // The spooler's id of the begun job, so that it can be asked after later; 0 when it has none.
+    virtual std::int64_t jobId() const { return 0; }
     // Drops a begun job so that nothing of it is printed.
     virtual void abortJob() noexcept = 0;
     // Releases the printer; also aborts a job that was begun and not ended.

@@ -48,6 +48,9 @@ WatchOptions parseWatchOptions(const std::vector<std::string>& arguments) {
                                        });
     cli::requireAtMostOne({options.output.has_value(), options.printer.has_value()},
                           "--output and --printer exclude each other");
+    if ((options.render || options.offset) && options.output) {
+        throw cli::UsageError("--render, --raw and --offset are for printers, not for --output");
+    }
     if (options.help || options.version) {
         return options;
     }
@@ -64,9 +67,11 @@ WatchOptions parseWatchOptions(const std::vector<std::string>& arguments) {
 std::string watchUsageText() {
     return "Usage: korvane-watch [OPTIONS] FOLDER...\n"
            "       korvane-watch [OPTIONS] --stream PATH [FOLDER]\n"
-           "Prints every file that arrives in each FOLDER, exactly once, as raw ESC/P bytes.\n"
+           "Prints every file that arrives in each FOLDER, exactly once, as raw ESC/P bytes or, with "
+           "--render,\n"
+           "as the pages the ESC/P printer would print.\n"
            "\n" +
-           cli::jobOptionsHelp() +
+           cli::jobOptionsHelp() + cli::pagesOptionsHelp() +
            "      --settle MS       take a file once it has not changed for MS milliseconds (default 1000)\n"
            "      --delete          remove a printed file instead of moving it into FOLDER/printed\n"
            "      --once            print what the folders hold, then exit\n"

@@ -4,6 +4,7 @@
 #include "folder_events.h"
 #include "journaling_spooler.h"
 #include "korvane_print.h"
+#include "printer_spooler.h"
 #include "printing/default_printer.h"
 #include "printing/in_out_error.h"
 #include "printing/messages.h"
@@ -50,6 +51,7 @@ Watcher::Watcher(const WatchOptions& options, JobLog& log)
     }
 }
 
+// The raw stream's spooler; it also answers for a job of pages, which is a job on the same queue.
 std::unique_ptr<Spooler> Watcher::makeSpooler() const {
     if (options_.output) {
         return std::make_unique<FileSpooler>();
@@ -236,20 +238,24 @@ Watcher::Outcome Watcher::settleSent(Pending& pending, bool reprint) {
 
 Watcher::Outcome Watcher::print(Pending& pending) {
     WatchedFolder& folder = *folders_[pending.folder];
-    cli::WatchedSpooler spooler(makeSpooler());
     std::string printer;
     if (options_.output) {
         printer = *options_.output;
     } else if (options_.printer) {
         printer = *options_.printer;
     } else if (printer = systemDefaultPrinter(options_.server); printer.empty()) {
-        const std::vector<std::string> names = GetPrinterNames(spooler);
+        cli::WatchedSpooler listing(makeSpooler());
+        const std::vector<std::string> names = GetPrinterNames(listing);
         if (names.empty()) {
-            fault_ = spooler.failureReason().empty() ? std::string(NoPrinters) : spooler.failureReason();
+            fault_ = listing.failureReason().empty() ? std::string(NoPrinters) : listing.failureReason();
             return Outcome::SpoolerFault;
         }
         printer = names.front();
     }
+    cli::WatchedSpooler spooler(
+        options_.output ? makeSpooler()
+                        : cli::makePrinterSpooler(
+                              options_, printer, [this](const std::string& problem) { log_.note(problem); }));
 
     JournalingSpooler journaling(spooler, folder.journal(), pending.entry, printer);
     cli::FixedSettings settings(options_, printer);

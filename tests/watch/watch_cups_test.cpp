@@ -325,5 +325,46 @@ TEST_F(WatchCups, StreamCutByIdleTimeGivesOneJobPerBurst) {
     watcher.finish();
 }
 
+// --render prints each file's pages as one PDF job, as korvane-print --render does; with -o it is refused
+// as korvane-print refuses it.
+TEST_F(WatchCups, RenderPrintsEachFileAsOnePdfJobOfItsText) {
+    std::ofstream(folder_ / "pages.txt", std::ios::binary) << "Rendered watch job\r\nsecond line 42\r\n";
+    const ChildOutcome outcome = runOnce({"--render", "--once"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<std::string> jobs = newJobs(1);
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_EQ(jobs.front().rfind("%PDF-", 0), 0u) << "the job is a PDF";
+    const std::string pdf = reference_.write("pages.pdf", jobs.front());
+    const ProgramResult shown = runProgram({"pdftotext", "-layout", pdf, "-"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("Rendered watch job"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("second line 42"), std::string::npos) << shown.out;
+    EXPECT_EQ(countFiles(folder_ / "printed"), 1u);
+
+    const ProgramResult refused =
+        runProgram({KORVANE_WATCH_PROGRAM, "--render", "-o", reference_.pathOf("out.prn"), folder_.string()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "korvane-watch: --render, --raw and --offset are for printers, not for --output\n"
+                           "Try 'korvane-watch --help'.\n");
+}
+
+// The journal holds the PDF job's id on the queue, so that after a crash the scheduler's answer settles
+// the file: printed once, not failed as "may have printed".
+TEST_F(WatchCups, RenderedJobKilledAfterItsUploadIsSettledByItsJobId) {
+    std::ofstream(folder_ / "pages.txt", std::ios::binary) << "Rendered before the crash\r\n";
+    {
+        const ScopedEnvironment crash("KORVANE_WATCH_CRASH_AT", "after-upload");
+        EXPECT_EQ(runOnce({"--render", "--once"}).status, 137) << "the crash point was not reached";
+    }
+    const ChildOutcome restarted = runOnce({"--render", "--once"});
+    EXPECT_EQ(restarted.status, 0) << restarted.err;
+    const std::vector<std::string> jobs = newJobs(1);
+    std::this_thread::sleep_for(300ms); // a job printed twice would show up by now
+    EXPECT_EQ(newJobs(1).size(), 1u);
+    EXPECT_EQ(jobs.front().rfind("%PDF-", 0), 0u) << "the job is a PDF";
+    EXPECT_EQ(countFiles(folder_ / "printed"), 1u);
+    EXPECT_EQ(countFiles(folder_ / "failed"), 0u) << restarted.err;
+}
+
 } // namespace
 } // namespace korvane::test
