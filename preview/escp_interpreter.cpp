@@ -525,6 +525,8 @@ private:
         if (inked == 0 || room <= 0) {
             return;
         }
+        // Trailing blanks are not text: moved with it, they would run off the paper.
+        line_.resize(inked);
         if (justification_ == Justification::Full) {
             if ((end - leftMargin_) * 4 <= (rightMargin_ - leftMargin_) * 3 || !spreadBlanks(inked, room)) {
                 return;

@@ -406,7 +406,20 @@ INSTANTIATE_TEST_SUITE_P(
                           {(LeftMargin + RightMargin) / 2 - Pica, (LeftMargin + RightMargin) / 2}},
         JustificationCase{"RightWithoutTrailingBlanks",
                           bytes({ESC, 'a', 2}) + "AB  \r\n",
-                          {RightMargin - 2 * Pica, RightMargin - Pica, RightMargin, RightMargin + Pica}},
+                          {RightMargin - 2 * Pica, RightMargin - Pica}},
+        JustificationCase{"CentredWithBlanksToTheMargin",
+                          bytes({ESC, 'a', 1}) + "AB" + std::string(78, ' ') + "\r\n",
+                          {(LeftMargin + RightMargin) / 2 - Pica, (LeftMargin + RightMargin) / 2}},
+        JustificationCase{"FullWithBlanksToTheMargin",
+                          bytes({ESC, 'a', 3}) + std::string(30, 'A') + " " + std::string(39, 'B') +
+                              std::string(10, ' ') + "\r\n",
+                          [] {
+                              std::vector<std::int32_t> x;
+                              for (int column = 0; column < 70; ++column) {
+                                  x.push_back(LeftMargin + (column + (column > 30 ? 10 : 0)) * Pica);
+                              }
+                              return x;
+                          }()},
         JustificationCase{"RightAtTheEndOfThePage",
                           bytes({ESC, 'a', 2}) + "AB",
                           {RightMargin - 2 * Pica, RightMargin - Pica}},
