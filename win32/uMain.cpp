@@ -269,14 +269,10 @@ LRESULT TfmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
-    case WM_CTLCOLORSTATIC: {
+    case WM_CTLCOLORSTATIC:
         // Labels, check boxes and the disabled fields on the window's own button face.
-        const auto dc = reinterpret_cast<HDC>(wParam);
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        SetTextColor(dc, GetSysColor(IsWindowEnabled(reinterpret_cast<HWND>(lParam)) ? COLOR_WINDOWTEXT
-                                                                                     : COLOR_GRAYTEXT));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    }
+        return staticOnButtonFace(wParam, IsWindowEnabled(reinterpret_cast<HWND>(lParam)) ? COLOR_WINDOWTEXT
+                                                                                          : COLOR_GRAYTEXT);
     case WM_ACTIVATE:
         // Like a dialog, the window gives the focus back to the control that had it.
         if (LOWORD(wParam) == WA_INACTIVE) {

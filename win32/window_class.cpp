@@ -16,4 +16,11 @@ bool registerWindowClass(const WindowClass& windowClass) {
     return RegisterClassExA(&registration) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+LRESULT staticOnButtonFace(WPARAM wParam, int textColour) {
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    SetTextColor(dc, GetSysColor(textColour));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
 } // namespace korvane::win32
