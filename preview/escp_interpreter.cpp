@@ -525,8 +525,12 @@ private:
         if (inked == 0 || room <= 0) {
             return;
         }
-        // Trailing blanks are not text: moved with it, they would run off the paper.
-        line_.resize(inked);
+        // Trailing blanks are not text: moved with it, they would run off the paper. The head may
+        // have gone back along the line, so they are known by where they stand, not by their order.
+        std::erase_if(line_, [end](const Glyph& glyph) { return glyph.code == U' ' && glyph.x >= end; });
+        inked = static_cast<std::size_t>(line_.rend() -
+                                         std::find_if(line_.rbegin(), line_.rend(),
+                                                      [](const Glyph& glyph) { return glyph.code != U' '; }));
         if (justification_ == Justification::Full) {
             if ((end - leftMargin_) * 4 <= (rightMargin_ - leftMargin_) * 3 || !spreadBlanks(inked, room)) {
                 return;

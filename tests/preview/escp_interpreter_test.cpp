@@ -420,6 +420,18 @@ INSTANTIATE_TEST_SUITE_P(
                               }
                               return x;
                           }()},
+        JustificationCase{"RightAfterTheHeadWentBackOverBlanks",
+                          bytes({ESC, 'a', 2}) + "A" + std::string(70, ' ') + bytes({ESC, '$', 60, 0}) +
+                              "B\r\n",
+                          [] {
+                              // A and the blanks up to B's column move; the blanks past B stay out.
+                              std::vector<std::int32_t> x;
+                              for (int column = 0; column <= 10; ++column) {
+                                  x.push_back(RightMargin - (11 - column) * Pica);
+                              }
+                              x.push_back(RightMargin - Pica);
+                              return x;
+                          }()},
         JustificationCase{"RightAtTheEndOfThePage",
                           bytes({ESC, 'a', 2}) + "AB",
                           {RightMargin - 2 * Pica, RightMargin - Pica}},
