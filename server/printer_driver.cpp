@@ -2,6 +2,8 @@
 
 #include "escp_graphics.h"
 #include "job_options.h"
+#include "pdf_device.h"
+#include "preview/pdf_queue.h"
 #include "raster_job.h"
 #include "raw_job.h"
 
@@ -108,16 +110,35 @@ void setMedia(pappl_pr_driver_data_t* data) {
 
 } // namespace
 
-pappl_pr_driver_t Drivers[1] = {
+pappl_pr_driver_t Drivers[2] = {
     {EscpDriverName, "Korvane ESC/P dot-matrix printer", "MFG:Epson;CMD:ESCP;", nullptr},
+    {PdfDriverName, "Korvane PDF printer (ESC/P rendered to PDF)", nullptr, nullptr},
 };
 
-bool setUpDriver(pappl_system_t*, const char* driverName, const char*, const char*,
+bool setUpDriver(pappl_system_t* system, const char* driverName, const char* deviceUri, const char*,
                  pappl_pr_driver_data_t* data, ipp_t** attributes, void*) {
-    if (std::strcmp(driverName, EscpDriverName) != 0) {
+    const bool pdf = std::strcmp(driverName, PdfDriverName) == 0;
+    if (!pdf && std::strcmp(driverName, EscpDriverName) != 0) {
         return false;
     }
-    std::strncpy(data->make_and_model, "Korvane ESC/P dot-matrix printer", sizeof data->make_and_model - 1);
+    const bool pdfDevice = std::string_view(deviceUri).starts_with(std::string(PdfDeviceScheme) + ":");
+    if (pdf != pdfDevice) {
+        papplLog(system, PAPPL_LOGLEVEL_ERROR, "The driver %s does not print on %s: %s.", driverName,
+                 deviceUri,
+                 pdf ? "a PDF printer's device is korvane-pdf:/FOLDER"
+                     : "korvane-pdf:/FOLDER needs -m korvane-pdf");
+        return false;
+    }
+    if (pdf) {
+        try {
+            preview::parseDeviceUri(deviceUri);
+        } catch (const std::exception& error) {
+            papplLog(system, PAPPL_LOGLEVEL_ERROR, "%s", error.what());
+            return false;
+        }
+    }
+    std::strncpy(data->make_and_model, pdf ? "Korvane PDF printer" : "Korvane ESC/P dot-matrix printer",
+                 sizeof data->make_and_model - 1);
     data->format = "application/vnd.cups-raw";
     data->printfile_cb = printRawJob;
     data->rstartjob_cb = startRasterJob;
@@ -137,10 +158,12 @@ bool setUpDriver(pappl_system_t*, const char* driverName, const char*, const cha
     data->sides_supported = PAPPL_SIDES_ONE_SIDED;
     data->sides_default = PAPPL_SIDES_ONE_SIDED;
     data->orient_default = IPP_ORIENT_PORTRAIT;
-    data->identify_cb = ringBell;
-    data->identify_supported = PAPPL_IDENTIFY_ACTIONS_SOUND;
-    data->identify_default = PAPPL_IDENTIFY_ACTIONS_SOUND;
-    data->has_supplies = true;
+    if (!pdf) {
+        data->identify_cb = ringBell;
+        data->identify_supported = PAPPL_IDENTIFY_ACTIONS_SOUND;
+        data->identify_default = PAPPL_IDENTIFY_ACTIONS_SOUND;
+        data->has_supplies = true;
+    }
     // The resolutions of the two bit-image modes, so that a raster prints dot for dot.
     data->num_resolution = 2;
     data->x_resolution[0] = EightDotMode.xDpi;
@@ -157,6 +180,9 @@ bool setUpDriver(pappl_system_t*, const char* driverName, const char*, const cha
 }
 
 void setUpPrinter(pappl_printer_t* printer, void*) {
+    if (std::strcmp(papplPrinterGetDriverName(printer), PdfDriverName) == 0) {
+        return; // a folder has no ribbon
+    }
     // The ribbon's wear is nothing the printer reports.
     pappl_supply_t ribbon{};
     ribbon.color = PAPPL_SUPPLY_COLOR_BLACK;

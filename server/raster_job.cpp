@@ -1,6 +1,7 @@
 #include "raster_job.h"
 
 #include "escp_graphics.h"
+#include "job_output.h"
 #include "pappl_job.h"
 
 #include <memory>
@@ -12,15 +13,20 @@ namespace {
 struct RasterJob {
     GraphicsMode mode = EightDotMode;
     std::optional<DotPage> page;
+    std::unique_ptr<Spooler> output;
 };
 
 RasterJob& rasterJobOf(pappl_job_t* job) {
     return *static_cast<RasterJob*>(papplJobGetData(job));
 }
 
-bool write(pappl_job_t* job, pappl_device_t* device, std::string_view bytes) {
-    return papplDeviceWrite(device, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) ||
-           failJob(job, "the printer took no more data");
+bool write(pappl_job_t* job, std::string_view bytes) {
+    try {
+        rasterJobOf(job).output->writeBytes(bytes);
+        return true;
+    } catch (const SpoolerError& error) {
+        return failJob(job, error.what());
+    }
 }
 
 } // namespace
@@ -34,8 +40,14 @@ bool startRasterJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_
     }
     auto rasterJob = std::make_unique<RasterJob>();
     rasterJob->mode = graphicsModeForPins(pins);
+    try {
+        rasterJob->output = openJobOutput(job, device);
+        rasterJob->output->startDocument(papplJobGetName(job));
+    } catch (const SpoolerError& error) {
+        return failJob(job, error.what());
+    }
     papplJobSetData(job, rasterJob.release());
-    return write(job, device, GraphicsJobStart);
+    return write(job, GraphicsJobStart);
 }
 
 bool startRasterPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t*, unsigned page) {
@@ -64,17 +76,30 @@ bool writeRasterLine(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, uns
 
 bool endRasterPage(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device, unsigned) {
     RasterJob& rasterJob = rasterJobOf(job);
-    const bool written = write(job, device, encodePage(*rasterJob.page, rasterJob.mode));
+    const bool written = write(job, encodePage(*rasterJob.page, rasterJob.mode));
     rasterJob.page.reset();
     papplDeviceFlush(device);
     return written;
 }
 
 bool endRasterJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t* device) {
-    delete &rasterJobOf(job);
+    if (papplJobGetData(job) == nullptr) {
+        return false; // the job never started
+    }
+    const std::unique_ptr<RasterJob> rasterJob(&rasterJobOf(job));
     papplJobSetData(job, nullptr);
+    bool ended = true;
+    try {
+        if (papplJobIsCanceled(job)) {
+            rasterJob->output->cancelDocument();
+        } else {
+            rasterJob->output->endDocument();
+        }
+    } catch (const SpoolerError& error) {
+        ended = failJob(job, error.what());
+    }
     papplDeviceFlush(device);
-    return true;
+    return ended;
 }
 
 } // namespace korvane::server

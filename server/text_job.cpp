@@ -1,6 +1,6 @@
 #include "text_job.h"
 
-#include "device_spooler.h"
+#include "job_output.h"
 #include "pappl_job.h"
 #include "printing/in_out_error.h"
 #include "printing/job_display.h"
@@ -41,8 +41,8 @@ bool printTextJob(pappl_job_t* job, pappl_device_t* device, void*) {
         SetCodePages(options.codePages); // the pair of this job's thread only
         JobOptionSettings settings(options, papplPrinterGetName(papplJobGetPrinter(job)));
         JobStateDisplay display(job);
-        DeviceSpooler spooler(job, device);
-        return PrintFile(papplJobGetFilename(job), settings, display, spooler) || papplJobIsCanceled(job);
+        const std::unique_ptr<Spooler> output = openJobOutput(job, device, options.codePages.oem);
+        return PrintFile(papplJobGetFilename(job), settings, display, *output) || papplJobIsCanceled(job);
     } catch (const EInOutError& error) {
         return failJob(job, errorBoxText(error.what()) + " " + error.SystemReason());
     } catch (const std::exception& error) {

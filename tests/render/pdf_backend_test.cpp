@@ -174,6 +174,14 @@ TEST_F(PdfBackendJob, StopsTheQueueWithAnErrorLineWhenItCannotWriteTheFolder) {
     const BackendRun notAFolder = runBackend({"4", "alice", "t", "1", "", job}, "korvane-pdf:" + job);
     EXPECT_EQ(notAFolder.status, CUPS_BACKEND_STOP);
     EXPECT_EQ(notAFolder.err, "ERROR: Cannot write PDF files to " + job + ": not a folder\n");
+
+    const std::string link = folder.pathOf("link");
+    std::filesystem::create_directory_symlink(output, link);
+    const BackendRun linked = runBackend({"4", "alice", "t", "1", "", job}, "korvane-pdf:" + link);
+    EXPECT_EQ(linked.status, CUPS_BACKEND_STOP);
+    EXPECT_EQ(linked.err,
+              "ERROR: Cannot write PDF files to " + link + ": a symbolic link, which is not followed\n");
+    EXPECT_TRUE(std::filesystem::is_empty(output));
 }
 
 TEST_F(PdfBackendJob, StopsTheQueueForABadDeviceUri) {
