@@ -100,6 +100,54 @@ INSTANTIATE_TEST_SUITE_P(ServerPdf, PdfJobs,
                                                  {"Raw bold and underlined", "next line"}}),
                          [](const testing::TestParamInfo<PdfCase>& info) { return info.param.name; });
 
+// A hundred numbered lines with Cyrillic in code page 1251.
+std::string hundredLines() {
+    std::string text;
+    for (int line = 1; line <= 100; ++line) {
+        text += "Line " + std::to_string(line) + " \xCF\xF0\xE8\xE2\xE5\xF2\r\n";
+    }
+    return text;
+}
+
+// The printer's settings shape the stream as on paper: the manual feed's blank lines make more pages.
+TEST_F(ServerPdf, TextJobIsDrawnAsKorvanePrintsStreamWithTheSameSettings) {
+    const std::string document = server.folder().write("lines.txt", hundredLines());
+    const std::string stream = server.folder().pathOf("expected.prn");
+    const ProgramResult printed =
+        runProgram({KORVANE_PRINT_PROGRAM, "-q", "-o", stream, "-m", "condensed", "-l", "20", "--manual-feed",
+                    "30", "--codepages", "1251:866", document});
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    const std::string expected = server.folder().pathOf("expected.pdf");
+    const ProgramResult rendered =
+        runProgram({KORVANE_RENDER_PROGRAM, "-o", expected, "--charset", "866", stream});
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+
+    const int job = print("pdf", readWholeFile(document), "text/plain", "settings",
+                          {{"korvane-mode", "condensed"},
+                           {"korvane-page-lines", "20"},
+                           {"korvane-feed", "manual"},
+                           {"korvane-page-length", "30"},
+                           {"korvane-codepages", "1251:866"}});
+
+    ASSERT_EQ(lastStatus.state, IPP_JSTATE_COMPLETED) << lastStatus.message;
+    const PageTexts pages = pdfPages(pdfFolder() + "/job-" + std::to_string(job) + "-settings.pdf");
+    EXPECT_EQ(pages.size(), 3u);
+    EXPECT_TRUE(samePages(pages, pdfPages(expected)));
+}
+
+TEST_F(ServerPdf, JobOverTheFoldersLimitAbortsWithoutAFile) {
+    ASSERT_EQ(server.run({"add", "-d", "limited", "-v", "korvane-pdf:" + pdfFolder() + "?max-pages=1", "-m",
+                          "korvane-pdf"}),
+              0);
+    print("limited", hundredLines(), "text/plain", "too-long");
+    EXPECT_EQ(lastStatus.state, IPP_JSTATE_ABORTED) << lastStatus.message;
+    EXPECT_EQ(folderNames(), std::vector<std::string>{}) << "not even a work folder is left";
+    // The log writes the reason's apostrophe as \'.
+    const std::string log = readWholeFile(server.folder().pathOf("server.log"));
+    EXPECT_NE(log.find("Cannot render the job to PDF: the job exceeds this queue"), std::string::npos);
+    EXPECT_NE(log.find("limit of 1 pages (max-pages)"), std::string::npos);
+}
+
 TEST_F(ServerPdf, ValueThePrinterDoesNotTakeAbortsTheJobWithoutAFile) {
     print("pdf", "text\r\n", "text/plain", "bad-mode", {{"korvane-mode", "bold"}});
     EXPECT_EQ(lastStatus.state, IPP_JSTATE_ABORTED);
