@@ -44,8 +44,9 @@ pappl_preason_t noReasons(pappl_device_t*) {
 
 void addPdfDeviceScheme() {
     // PAPPL adds its own schemes when it first lists devices, but only while it knows none.
-    papplDeviceList(PAPPL_DEVTYPE_FILE, [](const char*, const char*, const char*, void*) { return true; }, nullptr,
-                    nullptr, nullptr);
+    papplDeviceList(
+        PAPPL_DEVTYPE_FILE, [](const char*, const char*, const char*, void*) { return true; }, nullptr,
+        nullptr, nullptr);
     papplDeviceAddScheme(PdfDeviceScheme, PAPPL_DEVTYPE_CUSTOM_LOCAL, listNoDevices, openFolder, closeFolder,
                          readNothing, takeNothing, noReasons, nullptr);
 }

@@ -158,12 +158,12 @@ bool setUpDriver(pappl_system_t* system, const char* driverName, const char* dev
     data->sides_supported = PAPPL_SIDES_ONE_SIDED;
     data->sides_default = PAPPL_SIDES_ONE_SIDED;
     data->orient_default = IPP_ORIENT_PORTRAIT;
-    if (!pdf) {
-        data->identify_cb = ringBell;
-        data->identify_supported = PAPPL_IDENTIFY_ACTIONS_SOUND;
-        data->identify_default = PAPPL_IDENTIFY_ACTIONS_SOUND;
-        data->has_supplies = true;
-    }
+    // The PDF printer answers as the ESC/P printer it draws, which IPP Everywhere clients expect to
+    // identify itself and to have supplies; its bell reaches no one.
+    data->identify_cb = ringBell;
+    data->identify_supported = PAPPL_IDENTIFY_ACTIONS_SOUND;
+    data->identify_default = PAPPL_IDENTIFY_ACTIONS_SOUND;
+    data->has_supplies = true;
     // The resolutions of the two bit-image modes, so that a raster prints dot for dot.
     data->num_resolution = 2;
     data->x_resolution[0] = EightDotMode.xDpi;
@@ -180,9 +180,6 @@ bool setUpDriver(pappl_system_t* system, const char* driverName, const char* dev
 }
 
 void setUpPrinter(pappl_printer_t* printer, void*) {
-    if (std::strcmp(papplPrinterGetDriverName(printer), PdfDriverName) == 0) {
-        return; // a folder has no ribbon
-    }
     // The ribbon's wear is nothing the printer reports.
     pappl_supply_t ribbon{};
     ribbon.color = PAPPL_SUPPLY_COLOR_BLACK;
