@@ -1,8 +1,8 @@
 #include "server_system.h"
 
 #include "interrupted_jobs.h"
+#include "job_order.h"
 #include "printer_driver.h"
-#include "text_job.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +106,7 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
     }
     papplSystemSetPrinterDrivers(system, static_cast<int>(std::size(Drivers)), Drivers, nullptr, setUpPrinter,
                                  setUpDriver, nullptr);
-    papplSystemAddMIMEFilter(system, "text/plain", RawFormat, printTextJob, nullptr);
+    papplSystemAddMIMEFilter(system, "text/plain", RawFormat, printTextJobInOrder, nullptr);
     papplSystemSetMIMECallback(system, typeDocument, nullptr);
     requeueInterruptedJobs(statePath);
     papplSystemLoadState(system, statePath.c_str());

@@ -25,7 +25,8 @@ using Connection = std::unique_ptr<http_t, HttpCloser>;
 using Response = std::unique_ptr<ipp_t, IppDeleter>;
 
 Connection connect(const TestServer& server) {
-    Connection http(httpConnect2("localhost", server.port(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED,
+    // The address the server listens on: a name may resolve to another first (::1).
+    Connection http(httpConnect2("127.0.0.1", server.port(), nullptr, AF_INET, HTTP_ENCRYPTION_IF_REQUESTED,
                                  1, 30000, nullptr));
     if (!http) {
         throw std::runtime_error("cannot connect to the server: " + std::string(cupsLastErrorString()));
