@@ -1,6 +1,7 @@
 // korvane-server with many clients at once: every job printed once, each client's jobs in its order.
 #include "test_server.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
@@ -49,12 +50,20 @@ TEST(ServerClients, TwentyClientsPrintEveryJobOnceInTheirOrder) {
         }
     }
 
-    const std::string bytes = server.waitForSocketOutput(Clients * JobsPerClient * jobText(0, 0).size());
-    const std::regex printed("client ([0-9]+) job ([0-9]+)");
+    // Each job's stream is longer than its text, so the output is read again until every job's text
+    // is there (or the time is up); a job printed twice still shows.
     std::map<int, std::string> printedJobs; // each client's job numbers, as "0 1 2 ..."
-    for (auto match = std::sregex_iterator(bytes.begin(), bytes.end(), printed);
-         match != std::sregex_iterator(); ++match) {
-        printedJobs[std::stoi((*match)[1])] += (*match)[2].str() + " ";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int found = 0; found < Clients * JobsPerClient && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        printedJobs.clear();
+        const std::string bytes = server.socketOutput();
+        const std::regex printed("client ([0-9]+) job ([0-9]+)");
+        found = 0;
+        for (auto match = std::sregex_iterator(bytes.begin(), bytes.end(), printed);
+             match != std::sregex_iterator(); ++match, ++found) {
+            printedJobs[std::stoi((*match)[1])] += (*match)[2].str() + " ";
+        }
     }
     std::string inOrder;
     for (int job = 0; job < JobsPerClient; ++job) {
