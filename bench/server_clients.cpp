@@ -6,6 +6,8 @@
 //       korvane-print -P QUEUE through the CUPS scheduler at HOST:PORT.
 // Prints the jobs, the seconds, jobs per second, the median and worst latency, and how many jobs
 // did not complete.
+#include "printing/cups_handles.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,14 +30,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
-};
-struct IppDeleter {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-using Connection = std::unique_ptr<http_t, HttpCloser>;
-using Response = std::unique_ptr<ipp_t, IppDeleter>;
+using Connection = korvane::HttpConnection;
+using Response = korvane::IppMessage;
 
 struct Target {
     std::string host;

@@ -1,5 +1,6 @@
 #include "spooler_cups.h"
 
+#include "cups_handles.h"
 #include "default_printer.h"
 #include "spooler_cups_connection.h"
 #include "system_spooler.h"
@@ -40,10 +41,6 @@ private:
     int count_ = 0;
 };
 
-struct IppDelete {
-    void operator()(ipp_t* ipp) const noexcept { ippDelete(ipp); }
-};
-
 // The queue's address as the scheduler knows it. Requests go on the spooler's own connection:
 // cupsCreateJob and cupsGetNamedDest would look the queue up again through the address the scheduler
 // advertises for it, which fails when the client reached the scheduler under another name (127.0.0.1
@@ -66,9 +63,8 @@ ipp_t* printerRequest(ipp_op_t operation, const std::string& printer) {
 
 // Sends a request and returns the scheduler's successful answer; throws SpoolerError otherwise, with
 // refusal before the scheduler's reason when it refused.
-std::unique_ptr<ipp_t, IppDelete> exchange(const CupsConnection& connection, ipp_t* request,
-                                           const std::string& refusal) {
-    std::unique_ptr<ipp_t, IppDelete> response(cupsDoRequest(connection.get(), request, "/"));
+IppMessage exchange(const CupsConnection& connection, ipp_t* request, const std::string& refusal) {
+    IppMessage response(cupsDoRequest(connection.get(), request, "/"));
     if (!response) {
         throw SpoolerError(connection.failureReason());
     }
@@ -305,7 +301,7 @@ void CupsSpooler::endDocument() {
 // confirms it.
 void CupsSpooler::confirmDocument() {
     const std::string resource = "/printers/" + printer_;
-    const std::unique_ptr<ipp_t, IppDelete> answer(cupsGetResponse(connection_->get(), resource.c_str()));
+    const IppMessage answer(cupsGetResponse(connection_->get(), resource.c_str()));
     if (!answer) {
         failDocument(connection_->failureReason());
     }
@@ -406,7 +402,7 @@ JobFate CupsSpooler::jobFate(const std::string& printer, std::int64_t jobId) {
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", static_cast<int>(jobId));
     static const char* const wanted[] = {"job-state", "job-state-reasons"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
-    const std::unique_ptr<ipp_t, IppDelete> answer(cupsDoRequest(connection->get(), request, "/"));
+    const IppMessage answer(cupsDoRequest(connection->get(), request, "/"));
     if (!answer) {
         throw SpoolerError(connection->failureReason());
     }

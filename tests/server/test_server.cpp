@@ -1,6 +1,7 @@
 #include "test_server.h"
 
 #include "integration/program_run.h"
+#include "printing/cups_handles.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,14 +16,8 @@ namespace {
 
 const std::string Fixture = KORVANE_SERVER_FIXTURE;
 
-struct HttpCloser {
-    void operator()(http_t* http) const { httpClose(http); }
-};
-struct IppDeleter {
-    void operator()(ipp_t* ipp) const { ippDelete(ipp); }
-};
-using Connection = std::unique_ptr<http_t, HttpCloser>;
-using Response = std::unique_ptr<ipp_t, IppDeleter>;
+using Connection = HttpConnection;
+using Response = IppMessage;
 
 Connection connect(const TestServer& server) {
     // The address the server listens on: a name may resolve to another first (::1).
