@@ -8,11 +8,11 @@ build=${1:-$root/build/bench-tests}
 runs=${2:-10}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_GUI=OFF >/dev/null
-cmake --build "$build" --target korvane_server_stress_tests >/dev/null
+cmake --build "$build" --target korvane_server_clients_tests >/dev/null
 
 failed=0
 for run in $(seq 1 "$runs"); do
-    if ! "$build/tests/server/korvane_server_stress_tests" > "$build/server-clients-run-$run.log" 2>&1; then
+    if ! "$build/tests/server/korvane_server_clients_tests" > "$build/server-clients-run-$run.log" 2>&1; then
         failed=$((failed + 1))
         echo "run $run failed: $build/server-clients-run-$run.log"
     fi

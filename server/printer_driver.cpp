@@ -2,10 +2,10 @@
 
 #include "escp_graphics.h"
 #include "job_options.h"
-#include "job_order.h"
 #include "pdf_device.h"
 #include "preview/pdf_queue.h"
 #include "raster_job.h"
+#include "raw_job.h"
 
 #include <array>
 #include <cstring>
@@ -140,7 +140,7 @@ bool setUpDriver(pappl_system_t* system, const char* driverName, const char* dev
     std::strncpy(data->make_and_model, pdf ? "Korvane PDF printer" : "Korvane ESC/P dot-matrix printer",
                  sizeof data->make_and_model - 1);
     data->format = "application/vnd.cups-raw";
-    data->printfile_cb = printRawJobInOrder;
+    data->printfile_cb = printRawJob;
     data->rstartjob_cb = startRasterJob;
     data->rstartpage_cb = startRasterPage;
     data->rwriteline_cb = writeRasterLine;

@@ -1,8 +1,9 @@
 #include "server_system.h"
 
 #include "interrupted_jobs.h"
-#include "job_order.h"
+#include "one_job_at_a_time.h"
 #include "printer_driver.h"
+#include "text_job.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,10 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
         }
         port = static_cast<int>(number);
     }
+    if (!printJobsOneAtATime()) {
+        std::fprintf(stderr, "korvane-server: this PAPPL library cannot run jobs one at a time\n");
+        return nullptr;
+    }
     static const std::string statePath = stateFilePath();
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(statePath).parent_path(), ignored);
@@ -106,7 +111,7 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
     }
     papplSystemSetPrinterDrivers(system, static_cast<int>(std::size(Drivers)), Drivers, nullptr, setUpPrinter,
                                  setUpDriver, nullptr);
-    papplSystemAddMIMEFilter(system, "text/plain", RawFormat, printTextJobInOrder, nullptr);
+    papplSystemAddMIMEFilter(system, "text/plain", RawFormat, printTextJob, nullptr);
     papplSystemSetMIMECallback(system, typeDocument, nullptr);
     requeueInterruptedJobs(statePath);
     papplSystemLoadState(system, statePath.c_str());

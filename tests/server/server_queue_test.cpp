@@ -61,6 +61,35 @@ TEST_F(ServerQueue, CancelledJobNeverPrints) {
     EXPECT_NE(bytes.find("printed"), std::string::npos);
 }
 
+// Jobs that wait while the printer is paused print oldest first when it resumes, each once.
+TEST_F(ServerQueue, PausedPrinterPrintsItsWaitingJobsInTheirOrderWhenResumed) {
+    plugIn();
+    ASSERT_EQ(server.run({"pause", "-d", "offline"}), 0);
+    std::vector<int> jobs;
+    for (int job = 1; job <= 4; ++job) {
+        jobs.push_back(submitText("waited " + std::to_string(job) + "\r\n", "waited-" + std::to_string(job)));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(jobStatus(server, "offline", jobs.back()).state, IPP_JSTATE_PENDING);
+    EXPECT_FALSE(std::filesystem::exists(output()));
+
+    ASSERT_EQ(server.run({"resume", "-d", "offline"}), 0);
+
+    for (const int job : jobs) {
+        EXPECT_EQ(waitForJobEnd(server, "offline", job).state, IPP_JSTATE_COMPLETED) << "job " << job;
+    }
+    const std::string bytes = readWholeFile(output());
+    std::size_t previous = 0;
+    for (int job = 1; job <= 4; ++job) {
+        const std::string text = "waited " + std::to_string(job);
+        const std::size_t position = bytes.find(text);
+        ASSERT_NE(position, std::string::npos) << text;
+        EXPECT_GE(position, previous) << text << " printed before an older job";
+        EXPECT_EQ(bytes.find(text, position + 1), std::string::npos) << text << " printed twice";
+        previous = position;
+    }
+}
+
 // The first job waits for the printer when the server stops, the others wait behind it.
 TEST_F(ServerQueue, JobsQueuedWhenTheServerRestartsPrintOnceEach) {
     const std::vector<int> jobs = {submitText("queued 1\r\n", "queued-1"),
