@@ -1,12 +1,11 @@
 #include "one_job_at_a_time.h"
 
-#include <pappl/pappl.h>
-
 #include <condition_variable>
 #include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <pappl/pappl.h>
 #include <thread>
 #include <utility>
 
@@ -100,7 +99,8 @@ void printWaitingJobs(const PrinterKey& key) {
 
 bool printJobsOneAtATime() {
     papplProcessJob = reinterpret_cast<ProcessJob>(dlsym(RTLD_NEXT, "_papplJobProcess"));
-    papplProcessRasterStream = reinterpret_cast<ProcessRasterStream>(dlsym(RTLD_NEXT, "_papplJobProcessRaster"));
+    papplProcessRasterStream =
+        reinterpret_cast<ProcessRasterStream>(dlsym(RTLD_NEXT, "_papplJobProcessRaster"));
     return papplProcessJob != nullptr && papplProcessRasterStream != nullptr;
 }
 
