@@ -1,7 +1,8 @@
 #include "one_job_at_a_time.h"
 
+#include "pappl_own.h"
+
 #include <condition_variable>
-#include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,8 +10,7 @@
 #include <thread>
 #include <utility>
 
-// PAPPL runs every job through these two. They are exported from libpappl and called through its
-// symbol table, so the definitions below take their place, and call PAPPL's own with dlsym.
+// PAPPL runs every job through these two; the definitions below take their place.
 extern "C" void* _papplJobProcess(pappl_job_t* job);
 extern "C" void _papplJobProcessRaster(pappl_job_t* job, pappl_client_t* client);
 
@@ -98,9 +98,8 @@ void printWaitingJobs(const PrinterKey& key) {
 } // namespace
 
 bool printJobsOneAtATime() {
-    papplProcessJob = reinterpret_cast<ProcessJob>(dlsym(RTLD_NEXT, "_papplJobProcess"));
-    papplProcessRasterStream =
-        reinterpret_cast<ProcessRasterStream>(dlsym(RTLD_NEXT, "_papplJobProcessRaster"));
+    papplProcessJob = papplOwn<ProcessJob>("_papplJobProcess");
+    papplProcessRasterStream = papplOwn<ProcessRasterStream>("_papplJobProcessRaster");
     return papplProcessJob != nullptr && papplProcessRasterStream != nullptr;
 }
 

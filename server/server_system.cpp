@@ -1,5 +1,6 @@
 #include "server_system.h"
 
+#include "format_check.h"
 #include "interrupted_jobs.h"
 #include "one_job_at_a_time.h"
 #include "printer_driver.h"
@@ -75,8 +76,8 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
         }
         port = static_cast<int>(number);
     }
-    if (!printJobsOneAtATime()) {
-        std::fprintf(stderr, "korvane-server: this PAPPL library cannot run jobs one at a time\n");
+    if (!printJobsOneAtATime() || !refuseUnsupportedFormats()) {
+        std::fprintf(stderr, "korvane-server: this PAPPL library is not the one it was built for\n");
         return nullptr;
     }
     static const std::string statePath = stateFilePath();

@@ -140,13 +140,31 @@ TEST_F(ServerJobs, TwentyFourPinPrinterGetsTheTwentyFourDotMode) {
     EXPECT_EQ(server->fileOutput("raster-24"), "\x1B@\x1B*\x27\x02\x00\x00\x00\x00\x00\x00\x01\r\f"s);
 }
 
-// PAPPL 1.3.1 looks for document-format-supported among the wrong attributes when it creates a job,
-// so a format no filter takes is stopped when the job runs, before anything reaches the printer.
-TEST_F(ServerJobs, FormatItDoesNotPrintIsAbortedBeforeItPrints) {
-    const JobStatus status = print("file", folder.write("doc.pdf", "%PDF-1.4\n"), "application/pdf", "pdf");
-    EXPECT_EQ(status.state, IPP_JSTATE_ABORTED);
-    EXPECT_EQ(server->fileOutput("pdf"), "");
+struct FormatCase {
+    std::string name;
+    std::string declaredFormat;
+};
+
+void PrintTo(const FormatCase& formatCase, std::ostream* out) {
+    *out << formatCase.name;
 }
+
+class RefusedFormats : public ServerJobs, public testing::WithParamInterface<FormatCase> {};
+
+// A PDF, declared as such or left to the printer to recognise, is refused when the job is created.
+TEST_P(RefusedFormats, AreRefusedWhenTheJobIsCreated) {
+    const std::string jobName = "refused-" + GetParam().name;
+    const Submission submission =
+        submitJob(*server, "file", folder.write("doc.pdf", "%PDF-1.4\n"), GetParam().declaredFormat, jobName);
+    EXPECT_EQ(submission.status, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED) << submission.message;
+    EXPECT_EQ(submission.jobId, 0);
+    EXPECT_FALSE(std::filesystem::exists(server->folder().pathOf("file-out/" + jobName + ".prn")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerJobs, RefusedFormats,
+                         testing::Values(FormatCase{"declared", "application/pdf"},
+                                         FormatCase{"recognised", "application/octet-stream"}),
+                         [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
 
 TEST_F(ServerJobs, ValueThePrinterDoesNotTakeAbortsTheJobWithTheReason) {
     const JobStatus status = print("file", folder.write("short.txt", "text\r\n"), "text/plain", "bad-mode",
