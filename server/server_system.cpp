@@ -4,6 +4,7 @@
 #include "interrupted_jobs.h"
 #include "one_job_at_a_time.h"
 #include "printer_driver.h"
+#include "state_file.h"
 #include "text_job.h"
 
 #include <cstdio>
@@ -55,10 +56,6 @@ const char* typeDocument(const unsigned char*, std::size_t, void*) {
     return RawFormat;
 }
 
-bool saveState(pappl_system_t* system, void* path) {
-    return papplSystemSaveState(system, static_cast<const char*>(path));
-}
-
 } // namespace
 
 std::string stateFilePath() {
@@ -76,11 +73,11 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
         }
         port = static_cast<int>(number);
     }
-    if (!printJobsOneAtATime() || !refuseUnsupportedFormats()) {
+    static const std::string statePath = stateFilePath();
+    if (!printJobsOneAtATime() || !refuseUnsupportedFormats() || !saveJobsAsTheyCome(statePath)) {
         std::fprintf(stderr, "korvane-server: this PAPPL library is not the one it was built for\n");
         return nullptr;
     }
-    static const std::string statePath = stateFilePath();
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(statePath).parent_path(), ignored);
     const char* spoolOption = option("spool-directory", optionCount, options);
@@ -117,7 +114,7 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
     requeueInterruptedJobs(statePath);
     papplSystemLoadState(system, statePath.c_str());
     startLoadedJobs(system);
-    papplSystemSetSaveCallback(system, saveState, const_cast<char*>(statePath.c_str()));
+    papplSystemSetSaveCallback(system, saveStateNow, nullptr);
     return system;
 }
 

@@ -111,5 +111,28 @@ TEST_F(ServerQueue, JobsQueuedWhenTheServerRestartsPrintOnceEach) {
     }
 }
 
+// A job is kept from the moment the server accepts it: a crash right after loses none.
+TEST_F(ServerQueue, JobsAcceptedJustBeforeTheServerIsKilledPrintOnceEach) {
+    std::vector<int> jobs;
+    for (int job = 1; job <= 5; ++job) {
+        jobs.push_back(
+            submitText("accepted " + std::to_string(job) + "\r\n", "accepted-" + std::to_string(job)));
+    }
+    server.kill();
+    server.start();
+    plugIn();
+
+    for (const int job : jobs) {
+        EXPECT_EQ(waitForJobEnd(server, "offline", job).state, IPP_JSTATE_COMPLETED) << "job " << job;
+    }
+    const std::string bytes = readWholeFile(output());
+    for (int job = 1; job <= 5; ++job) {
+        const std::string text = "accepted " + std::to_string(job);
+        const std::size_t position = bytes.find(text);
+        ASSERT_NE(position, std::string::npos) << text;
+        EXPECT_EQ(bytes.find(text, position + 1), std::string::npos) << text << " printed twice";
+    }
+}
+
 } // namespace
 } // namespace korvane::test

@@ -70,6 +70,13 @@ void TestServer::stop() {
     runProgram({Fixture, "stop", folder_.path().string()});
 }
 
+void TestServer::kill() {
+    const ProgramResult killed = runProgram({Fixture, "kill", folder_.path().string()});
+    if (killed.status != 0) {
+        throw std::runtime_error("the server was not killed: " + killed.err);
+    }
+}
+
 int TestServer::run(const std::vector<std::string>& arguments) {
     std::vector<std::string> command{Fixture, "run", folder_.path().string()};
     command.insert(command.end(), arguments.begin(), arguments.end());

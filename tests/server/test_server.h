@@ -21,6 +21,8 @@ public:
 
     void start();
     void stop();
+    // Ends the server with SIGKILL, leaving its state as a crash would; start() brings it back.
+    void kill();
     // Runs korvane-server ARGUMENTS beside this server; returns its exit status.
     int run(const std::vector<std::string>& arguments);
 
