@@ -4,7 +4,9 @@
 
 int main(int argc, char* argv[]) {
     korvane::server::addPdfDeviceScheme();
-    return papplMainloop(argc, argv, KORVANE_VERSION, nullptr,
+    // PAPPL 1.3.1 looks the footer up among its translations on every web page, and ends the process
+    // when there is none, so the pages always have one.
+    return papplMainloop(argc, argv, KORVANE_VERSION, "Korvane " KORVANE_VERSION,
                          static_cast<int>(std::size(korvane::server::Drivers)), korvane::server::Drivers,
                          nullptr, korvane::server::setUpDriver, nullptr, nullptr, korvane::server::makeSystem,
                          nullptr, nullptr);

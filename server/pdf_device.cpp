@@ -1,14 +1,27 @@
 #include "pdf_device.h"
 
 #include "preview/pdf_queue.h"
+#include "server_system.h"
 
+#include <filesystem>
 #include <pappl/pappl.h>
+#include <string>
 
 namespace korvane::server {
 namespace {
 
-bool listNoDevices(pappl_device_cb_t, void*, pappl_deverror_cb_t, void*) {
-    return false; // a folder is named, never found
+// Any folder can be named with `add -v korvane-pdf:/FOLDER`; the web page's list of devices offers
+// one in the server's data folder, made when it is first listed, so a PDF printer can be added there.
+bool listDefaultFolder(pappl_device_cb_t found, void* data, pappl_deverror_cb_t failed, void* failedData) {
+    const std::string folder = dataFolder() + "/" + PdfDeviceScheme;
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    if (error) {
+        failed(("Cannot make the PDF folder " + folder + ": " + error.message()).c_str(), failedData);
+        return false;
+    }
+    const std::string uri = std::string(PdfDeviceScheme) + ":" + folder;
+    return found(("Korvane PDF into " + folder).c_str(), uri.c_str(), "MFG:Korvane;MDL:PDF;", data);
 }
 
 bool openFolder(pappl_device_t* device, const char* deviceUri, const char*) {
@@ -47,8 +60,8 @@ void addPdfDeviceScheme() {
     papplDeviceList(
         PAPPL_DEVTYPE_FILE, [](const char*, const char*, const char*, void*) { return true; }, nullptr,
         nullptr, nullptr);
-    papplDeviceAddScheme(PdfDeviceScheme, PAPPL_DEVTYPE_CUSTOM_LOCAL, listNoDevices, openFolder, closeFolder,
-                         readNothing, takeNothing, noReasons, nullptr);
+    papplDeviceAddScheme(PdfDeviceScheme, PAPPL_DEVTYPE_CUSTOM_LOCAL, listDefaultFolder, openFolder,
+                         closeFolder, readNothing, takeNothing, noReasons, nullptr);
 }
 
 } // namespace korvane::server

@@ -40,6 +40,13 @@ pappl_loglevel_t logLevel(const char* name) {
     return PAPPL_LOGLEVEL_WARN;
 }
 
+// Documents PAPPL cannot type by their first bytes are taken as the printer's own language.
+const char* typeDocument(const unsigned char*, std::size_t, void*) {
+    return RawFormat;
+}
+
+} // namespace
+
 std::string dataFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
         return data;
@@ -50,13 +57,6 @@ std::string dataFolder() {
     const char* home = std::getenv("HOME");
     return std::string(home != nullptr ? home : "/tmp") + "/.local/share";
 }
-
-// Documents PAPPL cannot type by their first bytes are taken as the printer's own language.
-const char* typeDocument(const unsigned char*, std::size_t, void*) {
-    return RawFormat;
-}
-
-} // namespace
 
 std::string stateFilePath() {
     return dataFolder() + "/" + ServerName + ".state";

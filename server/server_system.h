@@ -7,6 +7,9 @@ namespace korvane::server {
 
 inline constexpr const char* ServerName = "korvane-server";
 
+// Where the server keeps its data: $XDG_DATA_HOME, else /var/lib for root, else ~/.local/share.
+std::string dataFolder();
+
 // Where the server keeps its printers and settings: $XDG_DATA_HOME/korvane-server.state, else
 // /var/lib/korvane-server.state for root, else ~/.local/share/korvane-server.state.
 std::string stateFilePath();

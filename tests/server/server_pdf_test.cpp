@@ -50,6 +50,21 @@ protected:
     JobStatus lastStatus;
 };
 
+// The web page for adding a printer offers a PDF printer in the server's data folder (and opens on a
+// machine without a DNS-SD daemon, after another page); a printer added there renders into it.
+TEST_F(ServerPdf, WebPageOffersAFolderInTheServersDataFolder) {
+    const std::string folder = server.folder().pathOf("home/data/korvane-pdf");
+    ASSERT_NE(webPage(server, "/"), ""); // the server once ended at its second page
+    const std::string page = webPage(server, "/addprinter");
+    ASSERT_NE(page.find("value=\"korvane-pdf:" + folder + "|"), std::string::npos) << page;
+
+    ASSERT_EQ(server.run({"add", "-d", "offered", "-v", "korvane-pdf:" + folder, "-m", "korvane-pdf"}), 0);
+    const int job = print("offered", "offered\r\n", "text/plain", "offered");
+
+    EXPECT_EQ(lastStatus.state, IPP_JSTATE_COMPLETED) << lastStatus.message;
+    EXPECT_TRUE(fs::is_regular_file(folder + "/job-" + std::to_string(job) + "-offered.pdf"));
+}
+
 struct PdfCase {
     std::string name;
     std::string format;

@@ -166,6 +166,25 @@ JobStatus waitForJobEnd(const TestServer& server, const std::string& printer, in
     return status;
 }
 
+std::string webPage(const TestServer& server, const std::string& path) {
+    const Connection http = connect(server);
+    httpClearFields(http.get());
+    httpSetField(http.get(), HTTP_FIELD_HOST, ("localhost:" + std::to_string(server.port())).c_str());
+    if (httpGet(http.get(), path.c_str()) != 0) {
+        return {};
+    }
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    while (status == HTTP_STATUS_CONTINUE) {
+        status = httpUpdate(http.get());
+    }
+    std::string body;
+    char buffer[8192];
+    for (ssize_t bytes = 0; (bytes = httpRead2(http.get(), buffer, sizeof buffer)) > 0;) {
+        body.append(buffer, static_cast<std::size_t>(bytes));
+    }
+    return status == HTTP_STATUS_OK ? body : std::string();
+}
+
 ipp_status_t cancelJob(const TestServer& server, const std::string& printer, int jobId) {
     const Connection http = connect(server);
     ipp_t* request = newRequest(IPP_OP_CANCEL_JOB, server, printer);

@@ -64,6 +64,9 @@ JobStatus jobStatus(const TestServer& server, const std::string& printer, int jo
 // Waits until the job is completed, cancelled or aborted, or the time is up.
 JobStatus waitForJobEnd(const TestServer& server, const std::string& printer, int jobId,
                         std::chrono::seconds limit = std::chrono::seconds(30));
+// A page of the server's web interface, fetched from the machine itself; empty unless it answered
+// 200 OK.
+std::string webPage(const TestServer& server, const std::string& path);
 ipp_status_t cancelJob(const TestServer& server, const std::string& printer, int jobId);
 // printer-state and printer-state-reasons, e.g. "stopped: offline-report".
 std::string printerState(const TestServer& server, const std::string& printer);
