@@ -25,7 +25,15 @@ public:
         }
     }
     void processEvents() override {}
-    void showMessage(const std::string& text) override { failJob(job_, text); }
+    // A PDF printer's output fails the job with its own reason before the engine reports that it
+    // could not write; the job keeps the more telling first one.
+    void showMessage(const std::string& text) override {
+        if (papplJobGetMessage(job_) == nullptr) {
+            failJob(job_, text);
+        } else {
+            papplLogJob(job_, PAPPL_LOGLEVEL_ERROR, "%s", text.c_str());
+        }
+    }
 
 private:
     pappl_job_t* job_;

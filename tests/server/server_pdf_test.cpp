@@ -156,6 +156,8 @@ TEST_F(ServerPdf, JobOverTheFoldersLimitAbortsWithoutAFile) {
               0);
     print("limited", hundredLines(), "text/plain", "too-long");
     EXPECT_EQ(lastStatus.state, IPP_JSTATE_ABORTED) << lastStatus.message;
+    EXPECT_EQ(lastStatus.message.rfind("Cannot render the job to PDF: the job exceeds this queue", 0), 0)
+        << lastStatus.message;
     EXPECT_EQ(folderNames(), std::vector<std::string>{}) << "not even a work folder is left";
     // The log writes the reason's apostrophe as \'.
     const std::string log = readWholeFile(server.folder().pathOf("server.log"));
