@@ -6,6 +6,7 @@
 #include "printer_driver.h"
 #include "state_file.h"
 #include "text_job.h"
+#include "uri_security.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +75,8 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
         port = static_cast<int>(number);
     }
     static const std::string statePath = stateFilePath();
-    if (!printJobsOneAtATime() || !refuseUnsupportedFormats() || !saveJobsAsTheyCome(statePath)) {
+    if (!printJobsOneAtATime() || !refuseUnsupportedFormats() || !saveJobsAsTheyCome(statePath) ||
+        !listSecurityPerAddress()) {
         std::fprintf(stderr, "korvane-server: this PAPPL library is not the one it was built for\n");
         return nullptr;
     }

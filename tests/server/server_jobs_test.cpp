@@ -140,6 +140,18 @@ TEST_F(ServerJobs, TwentyFourPinPrinterGetsTheTwentyFourDotMode) {
     EXPECT_EQ(server->fileOutput("raster-24"), "\x1B@\x1B*\x27\x02\x00\x00\x00\x00\x00\x00\x01\r\f"s);
 }
 
+// Each address the printer gives has its own security and authentication value, as IPP wants.
+TEST_F(ServerJobs, EveryPrinterAddressHasItsSecurity) {
+    const std::vector<std::string> addresses = printerAttribute(*server, "file", "printer-uri-supported");
+    ASSERT_FALSE(addresses.empty());
+    std::vector<std::string> expected;
+    for (const std::string& address : addresses) {
+        expected.push_back(address.starts_with("ipps:") ? "tls" : "none");
+    }
+    EXPECT_EQ(printerAttribute(*server, "file", "uri-security-supported"), expected);
+    EXPECT_EQ(printerAttribute(*server, "file", "uri-authentication-supported").size(), addresses.size());
+}
+
 struct FormatCase {
     std::string name;
     std::string declaredFormat;

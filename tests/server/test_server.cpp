@@ -193,6 +193,22 @@ ipp_status_t cancelJob(const TestServer& server, const std::string& printer, int
     return cupsLastError();
 }
 
+std::vector<std::string> printerAttribute(const TestServer& server, const std::string& printer,
+                                          const std::string& name) {
+    const Connection http = connect(server);
+    ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, server, printer);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, name.c_str());
+    const Response response(cupsDoRequest(http.get(), request, ("/ipp/print/" + printer).c_str()));
+    ipp_attribute_t* attribute =
+        response ? ippFindAttribute(response.get(), name.c_str(), IPP_TAG_ZERO) : nullptr;
+    std::vector<std::string> values;
+    for (int i = 0; i < ippGetCount(attribute); ++i) {
+        const char* value = ippGetString(attribute, i, nullptr);
+        values.emplace_back(value ? value : "");
+    }
+    return values;
+}
+
 std::string printerState(const TestServer& server, const std::string& printer) {
     const Connection http = connect(server);
     ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, server, printer);

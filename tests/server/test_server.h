@@ -68,6 +68,9 @@ JobStatus waitForJobEnd(const TestServer& server, const std::string& printer, in
 // 200 OK.
 std::string webPage(const TestServer& server, const std::string& path);
 ipp_status_t cancelJob(const TestServer& server, const std::string& printer, int jobId);
+// The values of one of the printer's text, keyword or URI attributes.
+std::vector<std::string> printerAttribute(const TestServer& server, const std::string& printer,
+                                          const std::string& name);
 // printer-state and printer-state-reasons, e.g. "stopped: offline-report".
 std::string printerState(const TestServer& server, const std::string& printer);
 

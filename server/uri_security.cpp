@@ -1,0 +1,59 @@
+#include "uri_security.h"
+
+#include "pappl_own.h"
+
+#include <pappl/pappl.h>
+#include <vector>
+
+// PAPPL puts a printer's attributes into a response here; the definition below takes its place.
+extern "C" void _papplPrinterCopyAttributesNoLock(pappl_printer_t* printer, pappl_client_t* client,
+                                                  cups_array_t* requested, const char* format);
+
+namespace korvane::server {
+namespace {
+
+using CopyAttributes = void (*)(pappl_printer_t*, pappl_client_t*, cups_array_t*, const char*);
+
+CopyAttributes papplCopyAttributes = nullptr;
+
+// The addresses PAPPL gives this client, in its order: ipp: unless only TLS is allowed from afar,
+// ipps: for a client on another machine when TLS is on.
+void matchSecurityToAddresses(pappl_client_t* client) {
+    ipp_t* response = papplClientGetResponse(client);
+    ipp_attribute_t* security = ippFindAttribute(response, "uri-security-supported", IPP_TAG_ZERO);
+    if (security == nullptr) {
+        return;
+    }
+    pappl_system_t* system = papplClientGetSystem(client);
+    const bool local = httpAddrLocalhost(httpGetAddress(papplClientGetHTTP(client)));
+    std::vector<const char*> values;
+    if (local || !papplSystemGetTLSOnly(system)) {
+        values.push_back("none");
+    }
+    if (!local && (papplSystemGetOptions(system) & PAPPL_SOPTIONS_NO_TLS) == 0) {
+        values.push_back("tls");
+    }
+    if (values.empty() || ippGetCount(security) == static_cast<int>(values.size())) {
+        return;
+    }
+    ippDeleteAttribute(response, security);
+    ippAddStrings(response, IPP_TAG_PRINTER, IPP_CONST_TAG(IPP_TAG_KEYWORD), "uri-security-supported",
+                  static_cast<int>(values.size()), nullptr, values.data());
+}
+
+} // namespace
+
+bool listSecurityPerAddress() {
+    papplCopyAttributes = papplOwn<CopyAttributes>("_papplPrinterCopyAttributesNoLock");
+    return papplCopyAttributes != nullptr;
+}
+
+} // namespace korvane::server
+
+using namespace korvane::server;
+
+extern "C" void _papplPrinterCopyAttributesNoLock(pappl_printer_t* printer, pappl_client_t* client,
+                                                  cups_array_t* requested, const char* format) {
+    papplCopyAttributes(printer, client, requested, format);
+    matchSecurityToAddresses(client);
+}
