@@ -116,7 +116,7 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
     requeueInterruptedJobs(statePath);
     papplSystemLoadState(system, statePath.c_str());
     startLoadedJobs(system);
-    papplSystemSetSaveCallback(system, saveStateNow, nullptr);
+    keepStateSaved(system);
     return system;
 }
 

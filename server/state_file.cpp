@@ -32,15 +32,8 @@ bool writeState(pappl_system_t* system) {
     return true;
 }
 
-} // namespace
-
-bool saveJobsAsTheyCome(const std::string& path) {
-    statePath = path;
-    papplSubmitFile = papplOwn<SubmitFile>("_papplJobSubmitFile");
-    return papplSubmitFile != nullptr;
-}
-
-bool saveStateNow(pappl_system_t* system, void*) {
+// Saves the state now; calls that come while a save is being written share the next one.
+bool saveStateNow(pappl_system_t* system) {
     const std::uint64_t request = ++savesAsked;
     const std::lock_guard lock(writing);
     if (savesDone >= request) {
@@ -53,6 +46,22 @@ bool saveStateNow(pappl_system_t* system, void*) {
     }
     savesDone = covered;
     return true;
+}
+
+} // namespace
+
+bool saveJobsAsTheyCome(const std::string& path) {
+    statePath = path;
+    papplSubmitFile = papplOwn<SubmitFile>("_papplJobSubmitFile");
+    return papplSubmitFile != nullptr;
+}
+
+void keepStateSaved(pappl_system_t* system) {
+    papplSystemSetSaveCallback(
+        system, [](pappl_system_t* saved, void*) { return saveStateNow(saved); }, nullptr);
+    // The timer does nothing but wake the main loop, which then saves what changed.
+    papplSystemAddTimerCallback(
+        system, 0, 1, [](pappl_system_t*, void*) { return true; }, nullptr);
 }
 
 } // namespace korvane::server

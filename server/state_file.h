@@ -11,8 +11,9 @@ namespace korvane::server {
 // that its job was accepted. Returns false when this PAPPL lacks the function it relies on.
 bool saveJobsAsTheyCome(const std::string& path);
 
-// The server's save callback: writes the state into a new file that then takes the old one's place.
-// Calls that come while a save is being written share the next one.
-bool saveStateNow(pappl_system_t* system, void* unused = nullptr);
+// Makes PAPPL save every change within a second, through a new file that then takes the old one's
+// place. PAPPL's main loop saves only when it wakes, which may be half a minute after a job ended;
+// a crash before that would print the job again.
+void keepStateSaved(pappl_system_t* system);
 
 } // namespace korvane::server

@@ -134,5 +134,25 @@ TEST_F(ServerQueue, JobsAcceptedJustBeforeTheServerIsKilledPrintOnceEach) {
     }
 }
 
+// A job that has printed is known as printed within a second, even with no client to wake the server.
+TEST_F(ServerQueue, JobPrintedBeforeTheServerIsKilledDoesNotPrintAgain) {
+    plugIn();
+    const int job = submitText("printed once\r\n", "printed-once");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!std::filesystem::exists(output()) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    server.kill();
+    server.start();
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // a job loaded as waiting would print now
+
+    EXPECT_EQ(jobStatus(server, "offline", job).state, IPP_JSTATE_COMPLETED);
+    const std::string bytes = readWholeFile(output());
+    const std::size_t position = bytes.find("printed once");
+    ASSERT_NE(position, std::string::npos);
+    EXPECT_EQ(bytes.find("printed once", position + 1), std::string::npos) << "printed twice";
+}
+
 } // namespace
 } // namespace korvane::test
