@@ -24,6 +24,34 @@ protected:
     std::string output() const { return folder() + "/out.prn"; }
     void plugIn() const { std::filesystem::create_directory(folder()); }
 
+    // Submits "PREFIX N" as job PREFIX-N for N = 1..count; their ids, oldest first.
+    std::vector<int> submitNumbered(const std::string& prefix, int count) {
+        std::vector<int> jobs;
+        for (int job = 1; job <= count; ++job) {
+            jobs.push_back(
+                submitText(prefix + " " + std::to_string(job) + "\r\n", prefix + "-" + std::to_string(job)));
+        }
+        return jobs;
+    }
+
+    // Waits for the jobs to complete, then checks that "PREFIX 1" .. "PREFIX N" each arrived once, in
+    // that order.
+    void expectEachPrintedOnceInOrder(const std::vector<int>& jobs, const std::string& prefix) const {
+        for (const int job : jobs) {
+            EXPECT_EQ(waitForJobEnd(server, "offline", job).state, IPP_JSTATE_COMPLETED) << "job " << job;
+        }
+        const std::string bytes = readWholeFile(output());
+        std::size_t previous = 0;
+        for (std::size_t job = 1; job <= jobs.size(); ++job) {
+            const std::string text = prefix + " " + std::to_string(job);
+            const std::size_t position = bytes.find(text);
+            ASSERT_NE(position, std::string::npos) << text;
+            EXPECT_GE(position, previous) << text << " printed before an older job";
+            EXPECT_EQ(bytes.find(text, position + 1), std::string::npos) << text << " printed twice";
+            previous = position;
+        }
+    }
+
     int submitText(const std::string& text, const std::string& name) {
         const Submission submission =
             submitJob(server, "offline", server.folder().write(name + ".txt", text), "text/plain", name);
@@ -65,73 +93,35 @@ TEST_F(ServerQueue, CancelledJobNeverPrints) {
 TEST_F(ServerQueue, PausedPrinterPrintsItsWaitingJobsInTheirOrderWhenResumed) {
     plugIn();
     ASSERT_EQ(server.run({"pause", "-d", "offline"}), 0);
-    std::vector<int> jobs;
-    for (int job = 1; job <= 4; ++job) {
-        jobs.push_back(submitText("waited " + std::to_string(job) + "\r\n", "waited-" + std::to_string(job)));
-    }
+    const std::vector<int> jobs = submitNumbered("waited", 4);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(jobStatus(server, "offline", jobs.back()).state, IPP_JSTATE_PENDING);
     EXPECT_FALSE(std::filesystem::exists(output()));
 
     ASSERT_EQ(server.run({"resume", "-d", "offline"}), 0);
 
-    for (const int job : jobs) {
-        EXPECT_EQ(waitForJobEnd(server, "offline", job).state, IPP_JSTATE_COMPLETED) << "job " << job;
-    }
-    const std::string bytes = readWholeFile(output());
-    std::size_t previous = 0;
-    for (int job = 1; job <= 4; ++job) {
-        const std::string text = "waited " + std::to_string(job);
-        const std::size_t position = bytes.find(text);
-        ASSERT_NE(position, std::string::npos) << text;
-        EXPECT_GE(position, previous) << text << " printed before an older job";
-        EXPECT_EQ(bytes.find(text, position + 1), std::string::npos) << text << " printed twice";
-        previous = position;
-    }
+    expectEachPrintedOnceInOrder(jobs, "waited");
 }
 
 // The first job waits for the printer when the server stops, the others wait behind it.
 TEST_F(ServerQueue, JobsQueuedWhenTheServerRestartsPrintOnceEach) {
-    const std::vector<int> jobs = {submitText("queued 1\r\n", "queued-1"),
-                                   submitText("queued 2\r\n", "queued-2"),
-                                   submitText("queued 3\r\n", "queued-3")};
+    const std::vector<int> jobs = submitNumbered("queued", 3);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     server.stop();
     server.start();
     plugIn();
 
-    for (const int job : jobs) {
-        EXPECT_EQ(waitForJobEnd(server, "offline", job).state, IPP_JSTATE_COMPLETED) << "job " << job;
-    }
-    const std::string bytes = readWholeFile(output());
-    for (const char* text : {"queued 1", "queued 2", "queued 3"}) {
-        const std::size_t position = bytes.find(text);
-        ASSERT_NE(position, std::string::npos) << text;
-        EXPECT_EQ(bytes.find(text, position + 1), std::string::npos) << text << " printed twice";
-    }
+    expectEachPrintedOnceInOrder(jobs, "queued");
 }
 
 // A job is kept from the moment the server accepts it: a crash right after loses none.
 TEST_F(ServerQueue, JobsAcceptedJustBeforeTheServerIsKilledPrintOnceEach) {
-    std::vector<int> jobs;
-    for (int job = 1; job <= 5; ++job) {
-        jobs.push_back(
-            submitText("accepted " + std::to_string(job) + "\r\n", "accepted-" + std::to_string(job)));
-    }
+    const std::vector<int> jobs = submitNumbered("accepted", 5);
     server.kill();
     server.start();
     plugIn();
 
-    for (const int job : jobs) {
-        EXPECT_EQ(waitForJobEnd(server, "offline", job).state, IPP_JSTATE_COMPLETED) << "job " << job;
-    }
-    const std::string bytes = readWholeFile(output());
-    for (int job = 1; job <= 5; ++job) {
-        const std::string text = "accepted " + std::to_string(job);
-        const std::size_t position = bytes.find(text);
-        ASSERT_NE(position, std::string::npos) << text;
-        EXPECT_EQ(bytes.find(text, position + 1), std::string::npos) << text << " printed twice";
-    }
+    expectEachPrintedOnceInOrder(jobs, "accepted");
 }
 
 // A job that has printed is known as printed within a second, even with no client to wake the server.
