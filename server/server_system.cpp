@@ -3,10 +3,10 @@
 #include "format_check.h"
 #include "interrupted_jobs.h"
 #include "one_job_at_a_time.h"
+#include "printer_attributes.h"
 #include "printer_driver.h"
 #include "state_file.h"
 #include "text_job.h"
-#include "uri_security.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +76,7 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
     }
     static const std::string statePath = stateFilePath();
     if (!printJobsOneAtATime() || !refuseUnsupportedFormats() || !saveJobsAsTheyCome(statePath) ||
-        !listSecurityPerAddress()) {
+        !mendPrinterAttributes()) {
         std::fprintf(stderr, "korvane-server: this PAPPL library is not the one it was built for\n");
         return nullptr;
     }

@@ -152,6 +152,17 @@ TEST_F(ServerJobs, EveryPrinterAddressHasItsSecurity) {
     EXPECT_EQ(printerAttribute(*server, "file", "uri-authentication-supported").size(), addresses.size());
 }
 
+TEST_F(ServerJobs, PrinterAddedWhileTheServerRunsCanBeModifiedAndDeleted) {
+    ASSERT_EQ(server->run(
+                  {"add", "-d", "added-now", "-v", "file://" + folder.path().string(), "-m", "korvane-escp"}),
+              0);
+    EXPECT_EQ(server->run({"modify", "-d", "added-now", "-o", "korvane-mode-default=condensed"}), 0);
+    EXPECT_EQ(printerAttribute(*server, "added-now", "korvane-mode-default"),
+              std::vector<std::string>{"condensed"});
+    EXPECT_EQ(server->run({"delete", "-d", "added-now"}), 0);
+    EXPECT_TRUE(printerAttribute(*server, "added-now", "printer-name").empty());
+}
+
 struct FormatCase {
     std::string name;
     std::string declaredFormat;

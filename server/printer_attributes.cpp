@@ -1,4 +1,4 @@
-#include "uri_security.h"
+#include "printer_attributes.h"
 
 #include "pappl_own.h"
 
@@ -41,9 +41,24 @@ void matchSecurityToAddresses(pappl_client_t* client) {
                   static_cast<int>(values.size()), nullptr, values.data());
 }
 
+void giveTheRealId(pappl_printer_t* printer, ipp_t* response) {
+    ipp_attribute_t* id = ippFindAttribute(response, "printer-id", IPP_TAG_INTEGER);
+    if (id != nullptr && ippGetInteger(id, 0) != papplPrinterGetID(printer)) {
+        ippSetInteger(response, &id, 0, papplPrinterGetID(printer));
+    }
+}
+
+// IPP counts printer-up-time from 1; PAPPL gives 0 in a printer's first second.
+void startUpTimeAtOne(ipp_t* response) {
+    ipp_attribute_t* upTime = ippFindAttribute(response, "printer-up-time", IPP_TAG_INTEGER);
+    if (upTime != nullptr && ippGetInteger(upTime, 0) < 1) {
+        ippSetInteger(response, &upTime, 0, 1);
+    }
+}
+
 } // namespace
 
-bool listSecurityPerAddress() {
+bool mendPrinterAttributes() {
     papplCopyAttributes = papplOwn<CopyAttributes>("_papplPrinterCopyAttributesNoLock");
     return papplCopyAttributes != nullptr;
 }
@@ -56,4 +71,6 @@ extern "C" void _papplPrinterCopyAttributesNoLock(pappl_printer_t* printer, papp
                                                   cups_array_t* requested, const char* format) {
     papplCopyAttributes(printer, client, requested, format);
     matchSecurityToAddresses(client);
+    giveTheRealId(printer, papplClientGetResponse(client));
+    startUpTimeAtOne(papplClientGetResponse(client));
 }
