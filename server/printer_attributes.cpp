@@ -18,8 +18,7 @@ CopyAttributes papplCopyAttributes = nullptr;
 
 // The addresses PAPPL gives this client, in its order: ipp: unless only TLS is allowed from afar,
 // ipps: for a client on another machine when TLS is on.
-void matchSecurityToAddresses(pappl_client_t* client) {
-    ipp_t* response = papplClientGetResponse(client);
+void matchSecurityToAddresses(pappl_client_t* client, ipp_t* response) {
     ipp_attribute_t* security = ippFindAttribute(response, "uri-security-supported", IPP_TAG_ZERO);
     if (security == nullptr) {
         return;
@@ -70,7 +69,8 @@ using namespace korvane::server;
 extern "C" void _papplPrinterCopyAttributesNoLock(pappl_printer_t* printer, pappl_client_t* client,
                                                   cups_array_t* requested, const char* format) {
     papplCopyAttributes(printer, client, requested, format);
-    matchSecurityToAddresses(client);
-    giveTheRealId(printer, papplClientGetResponse(client));
-    startUpTimeAtOne(papplClientGetResponse(client));
+    ipp_t* response = papplClientGetResponse(client);
+    matchSecurityToAddresses(client, response);
+    giveTheRealId(printer, response);
+    startUpTimeAtOne(response);
 }

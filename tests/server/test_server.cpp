@@ -37,6 +37,13 @@ ipp_t* newRequest(ipp_op_t operation, const TestServer& server, const std::strin
     return request;
 }
 
+// Sends a request, which it frees, to the printer on a connection of its own; the answer, or null.
+Response askPrinter(const TestServer& server, const std::string& printer, ipp_t* request) {
+    Response owned(request); // freed too when the connection fails
+    const Connection http = connect(server);
+    return Response(cupsDoRequest(http.get(), owned.release(), ("/ipp/print/" + printer).c_str()));
+}
+
 std::string allValues(ipp_t* response, const char* name) {
     ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);
     if (attribute == nullptr) {
@@ -141,10 +148,9 @@ Submission submitJob(const TestServer& server, const std::string& printer, const
 }
 
 JobStatus jobStatus(const TestServer& server, const std::string& printer, int jobId) {
-    const Connection http = connect(server);
     ipp_t* request = newRequest(IPP_OP_GET_JOB_ATTRIBUTES, server, printer);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-    const Response response(cupsDoRequest(http.get(), request, ("/ipp/print/" + printer).c_str()));
+    const Response response = askPrinter(server, printer, request);
     JobStatus status;
     if (response) {
         status.state = static_cast<ipp_jstate_t>(
@@ -186,19 +192,17 @@ std::string webPage(const TestServer& server, const std::string& path) {
 }
 
 ipp_status_t cancelJob(const TestServer& server, const std::string& printer, int jobId) {
-    const Connection http = connect(server);
     ipp_t* request = newRequest(IPP_OP_CANCEL_JOB, server, printer);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
-    const Response response(cupsDoRequest(http.get(), request, ("/ipp/print/" + printer).c_str()));
+    const Response response = askPrinter(server, printer, request);
     return cupsLastError();
 }
 
 std::vector<std::string> printerAttribute(const TestServer& server, const std::string& printer,
                                           const std::string& name) {
-    const Connection http = connect(server);
     ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, server, printer);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, name.c_str());
-    const Response response(cupsDoRequest(http.get(), request, ("/ipp/print/" + printer).c_str()));
+    const Response response = askPrinter(server, printer, request);
     ipp_attribute_t* attribute =
         response ? ippFindAttribute(response.get(), name.c_str(), IPP_TAG_ZERO) : nullptr;
     std::vector<std::string> values;
@@ -210,9 +214,8 @@ std::vector<std::string> printerAttribute(const TestServer& server, const std::s
 }
 
 std::string printerState(const TestServer& server, const std::string& printer) {
-    const Connection http = connect(server);
     ipp_t* request = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, server, printer);
-    const Response response(cupsDoRequest(http.get(), request, ("/ipp/print/" + printer).c_str()));
+    const Response response = askPrinter(server, printer, request);
     if (!response) {
         return {};
     }
