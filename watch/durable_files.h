@@ -11,6 +11,10 @@ namespace korvane::watch {
 
 // Replaces file with bytes at once: a reader sees the old content or the new, never a mix.
 void writeDurably(const std::filesystem::path& file, std::string_view bytes);
+// What writeDurably writes first, beside file, and then renames over it; one found later is a write
+// that a crash cut short, and never took effect.
+std::filesystem::path unfinishedWriteOf(const std::filesystem::path& file);
+bool isUnfinishedWrite(const std::filesystem::path& file);
 // Renames from to to; fails, leaving both alone, when to exists.
 void renameDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes file; a file already gone counts as removed.

@@ -57,7 +57,7 @@ void writeAll(const Descriptor& descriptor, const fs::path& file, std::string_vi
 } // namespace
 
 void writeDurably(const fs::path& file, std::string_view bytes) {
-    const fs::path temporary = file.string() + ".new";
+    const fs::path temporary = unfinishedWriteOf(file);
     {
         const Descriptor descriptor(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         writeAll(descriptor, temporary, bytes);

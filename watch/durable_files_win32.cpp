@@ -58,7 +58,7 @@ void move(const fs::path& from, const fs::path& to, DWORD flags) {
 } // namespace
 
 void writeDurably(const fs::path& file, std::string_view bytes) {
-    const fs::path temporary = file.wstring() + L".new";
+    const fs::path temporary = unfinishedWriteOf(file);
     {
         const FileHandle handle(temporary);
         writeAll(handle, temporary, bytes);

@@ -118,6 +118,11 @@ JournalEntry parseEntry(const std::string& text) {
 Journal::Journal(const fs::path& folder) : claimFolder_(folder / ".korvane") {
     fs::create_directory(claimFolder_);
     for (const auto& file : fs::directory_iterator(claimFolder_)) {
+        // A step that a crash cut short mid-write never happened: its entry still tells the step before.
+        if (isUnfinishedWrite(file.path())) {
+            removeDurably(file.path());
+            continue;
+        }
         const std::string stem = file.path().stem().string();
         if (stem.find_first_not_of("0123456789") == std::string::npos && !stem.empty()) {
             next_ = std::max(next_, parseNumber<std::uint64_t>(stem) + 1);

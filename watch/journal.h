@@ -29,7 +29,8 @@ struct JournalEntry {
 // removed once the file has left the claim folder.
 class Journal {
 public:
-    // Creates the claim folder when it is missing; throws std::filesystem::filesystem_error.
+    // Creates the claim folder when it is missing, and drops what a crash left half-written;
+    // throws std::filesystem::filesystem_error.
     explicit Journal(const std::filesystem::path& folder);
 
     const std::filesystem::path& claimFolder() const { return claimFolder_; }

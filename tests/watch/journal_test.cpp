@@ -80,5 +80,30 @@ TEST(JournalTest, AnEntryItCannotReadStopsTheStartRatherThanBeGuessed) {
     EXPECT_THROW(journal.unfinished(), std::runtime_error);
 }
 
+// A crash between writing a step and renaming it into place leaves the write beside the entry; the
+// restart goes on from the step before and leaves no such file behind in the claim folder.
+TEST(JournalTest, WritesACrashCutShortAreDroppedAtTheRestart) {
+    const test::TempDir folder;
+    JournalEntry claimed;
+    {
+        Journal journal(folder.path());
+        claimed = journal.open("claimed.txt");
+        JournalEntry sending = claimed;
+        sending.state = EntryState::Sending;
+        const std::string step = entryText(sending);
+        std::ofstream(journal.claimFolder() / (std::to_string(claimed.number) + ".entry.new"))
+            << step.substr(0, step.size() / 2);
+        std::ofstream(journal.claimFolder() / "9.entry.new")
+            << entryText({9, "never.txt", EntryState::Claimed, "", 0, ""});
+    }
+    Journal restarted(folder.path());
+    const auto entries = restarted.unfinished();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "claimed.txt");
+    EXPECT_EQ(entries[0].state, EntryState::Claimed);
+    restarted.close(entries[0]);
+    EXPECT_TRUE(std::filesystem::is_empty(restarted.claimFolder()));
+}
+
 } // namespace
 } // namespace korvane::watch
