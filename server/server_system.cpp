@@ -1,5 +1,6 @@
 #include "server_system.h"
 
+#include "file_folder.h"
 #include "format_check.h"
 #include "interrupted_jobs.h"
 #include "one_job_at_a_time.h"
@@ -76,7 +77,7 @@ pappl_system_t* makeSystem(int optionCount, cups_option_t* options, void*) {
     }
     static const std::string statePath = stateFilePath();
     if (!printJobsOneAtATime() || !refuseUnsupportedFormats() || !saveJobsAsTheyCome(statePath) ||
-        !mendPrinterAttributes()) {
+        !mendPrinterAttributes() || !keepEveryJobInAFileFolder()) {
         std::fprintf(stderr, "korvane-server: this PAPPL library is not the one it was built for\n");
         return nullptr;
     }

@@ -197,5 +197,22 @@ TEST_F(ServerJobs, ValueThePrinterDoesNotTakeAbortsTheJobWithTheReason) {
     EXPECT_EQ(server->fileOutput("bad-mode"), ""); // the file printer makes the file when the job starts
 }
 
+// A file printer's folder keeps a file for every job: a job named as an earlier one gets the next free
+// name, made of the job's name as PAPPL makes it fit for a file.
+TEST_F(ServerJobs, JobsOfOneNameEachKeepAFileOfTheirOwn) {
+    const std::vector<std::pair<std::string, std::string>> names = {{"same-name", "same-name"},
+                                                                    {"a/b \xC3\xA9", "a_b __"}};
+    for (const auto& [jobName, fileName] : names) {
+        for (const char* bytes : {"first\r\n", "second\r\n", "third\r\n"}) {
+            const JobStatus status =
+                print("file", folder.write("raw.prn", bytes), "application/vnd.cups-raw", jobName);
+            EXPECT_EQ(status.state, IPP_JSTATE_COMPLETED) << status.message;
+        }
+        EXPECT_EQ(server->fileOutput(fileName), "first\r\n") << jobName;
+        EXPECT_EQ(server->fileOutput(fileName + "-2"), "second\r\n") << jobName;
+        EXPECT_EQ(server->fileOutput(fileName + "-3"), "third\r\n") << jobName;
+    }
+}
+
 } // namespace
 } // namespace korvane::test
