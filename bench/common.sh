@@ -1,20 +1,16 @@
 # Shared by the benchmark scripts: sourced, not run.
 
-# Configures and builds the given targets in a Release build folder when one is missing.
+# Brings the given targets up to date, configuring a Release build folder first when there is none, so
+# that a benchmark never times a binary older than the source.
 #   ensure_built BUILD_DIR GUI(ON|OFF) TARGET...
 ensure_built() {
     local build=$1 gui=$2
     shift 2
-    local target
-    for target in "$@"; do
-        if [ ! -x "$build/cli/$target" ] && [ ! -x "$build/bench/$target" ] && [ ! -x "$build/preview/$target" ] &&
-            [ ! -x "$build/server/$target" ]; then
-            cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_GUI="$gui" \
-                -DKORVANE_BUILD_TESTS=OFF >/dev/null
-            cmake --build "$build" --target "$@" >/dev/null
-            return
-        fi
-    done
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_GUI="$gui" \
+            -DKORVANE_BUILD_TESTS=OFF >/dev/null
+    fi
+    cmake --build "$build" --target "$@" >/dev/null
 }
 
 # Writes the benchmark's input: a 50 MB DOS text file of 873,813 lines of 60 bytes with CR LF.

@@ -105,20 +105,31 @@ std::optional<int> printWithKorvanePrint(const Target& target, const std::string
     const char* wanted[] = {"job-id", "job-name"};
     ippAddStrings(ipp, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
     const Response response(cupsDoRequest(http.get(), ipp, target.resource.c_str()));
+    // One group of attributes per job, in no set order within it (CUPS gives the name first): a job's
+    // id and name are paired at the separator that ends its group.
     int jobId = 0;
-    for (ipp_attribute_t* attribute = response ? ippFirstAttribute(response.get()) : nullptr; attribute;
+    bool named = false;
+    for (ipp_attribute_t* attribute = response ? ippFirstAttribute(response.get()) : nullptr;;
          attribute = ippNextAttribute(response.get())) {
-        const char* attributeName = ippGetName(attribute);
-        if (attributeName && std::string(attributeName) == "job-id") {
-            jobId = ippGetInteger(attribute, 0);
-        } else if (attributeName && std::string(attributeName) == "job-name") {
-            const std::string name = ippGetString(attribute, 0, nullptr);
-            if (name == file || name == baseName) {
+        const char* attributeName = attribute ? ippGetName(attribute) : nullptr;
+        if (attributeName == nullptr) {
+            if (named && jobId != 0) {
                 return jobId;
             }
+            if (attribute == nullptr) {
+                return std::nullopt;
+            }
+            jobId = 0;
+            named = false;
+        } else if (ippGetGroupTag(attribute) != IPP_TAG_JOB) {
+            continue;
+        } else if (std::string(attributeName) == "job-id") {
+            jobId = ippGetInteger(attribute, 0);
+        } else if (std::string(attributeName) == "job-name") {
+            const std::string name = ippGetString(attribute, 0, nullptr);
+            named = name == file || name == baseName;
         }
     }
-    return std::nullopt;
 }
 
 // Waits until the job has ended; true when it completed.
