@@ -121,8 +121,6 @@ std::optional<int> printWithKorvanePrint(const Target& target, const std::string
             }
             jobId = 0;
             named = false;
-        } else if (ippGetGroupTag(attribute) != IPP_TAG_JOB) {
-            continue;
         } else if (std::string(attributeName) == "job-id") {
             jobId = ippGetInteger(attribute, 0);
         } else if (std::string(attributeName) == "job-name") {
