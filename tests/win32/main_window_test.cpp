@@ -347,6 +347,10 @@ TEST_F(MainWindowTest, AltPPressesPrintAndEscPressesNothing) {
 }
 
 TEST_F(MainWindowTest, AltXClosesTheWindow) {
+    // The focus the window starts with, set again: a window of a Wine test running beside this one may
+    // have taken it, and keys posted to no window reach none.
+    focus(id::cmbPrinters);
+    ASSERT_EQ(GetFocus(), control(id::cmbPrinters));
     PostMessageA(GetFocus(), WM_SYSKEYDOWN, 'X', LPARAM(1) << 29);
     PostMessageA(GetFocus(), WM_SYSCHAR, 'x', LPARAM(1) << 29);
     pump();
